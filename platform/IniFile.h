@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace virevur {
+
+// An INI file held in memory with the semantics of the Windows profile-string functions, as far
+// as this program relies on them:
+// - section and key names compare without regard to (ASCII) case; of duplicates the first wins;
+// - ';' starts a comment only at the start of a line; a line without '=' is not a key;
+// - blanks inside the brackets of a section name and around '=' are dropped, and one pair of
+//   matching quotes around a value is removed when read;
+// - CR, LF and CR LF all end a line; new lines are written with CR LF;
+// - a write replaces a value in place and keeps every other line, comment and their order; new
+//   sections go at the end of the file, new keys at the end of their section.
+// Files are read as UTF-8 (with or without BOM), UTF-16LE with BOM, or, when the bytes are not
+// valid UTF-8, as GB18030. Text is UTF-8 in memory. A file is written back in the encoding it was
+// read in (new files: UTF-8 without BOM).
+class IniDocument {
+public:
+    // A missing or unreadable file gives an empty document.
+    static IniDocument load(const std::filesystem::path& file);
+
+    // The value, quotes and surrounding blanks removed, or nothing when the section or key is
+    // missing.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // The profile-string read: a missing value reads as empty text, and the result is cut to
+    // bufferSize - 1 characters (UTF-16 code units, never splitting a character).
+    std::string read(std::string_view section, std::string_view key, std::size_t bufferSize) const;
+
+    // Creates the section and key when they are missing, else replaces the value in place.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+
+    bool hasSection(std::string_view section) const;
+
+    // Crash-safe write: the content goes to a temporary file in the same folder, is flushed and
+    // renamed over the old file, so a failure leaves the old file byte for byte. Returns false
+    // when anything failed.
+    bool save(const std::filesystem::path& file) const;
+
+    // The bytes save() would write.
+    std::string serialize() const;
+
+    // Parses bytes as load() does (used by load and by fuzzing).
+    static IniDocument parse(std::string_view bytes);
+
+private:
+    enum class Encoding { Utf8, Utf8Bom, Utf16LeBom, Gb18030 };
+    struct Line {
+        std::string text;    // the raw line without its line end, in UTF-8
+        std::string section; // for section lines: the trimmed name
+        std::string key;     // for key lines: the trimmed key
+        enum class Kind { Other, Section, Key } kind = Kind::Other;
+    };
+    std::vector<Line> m_lines;
+    Encoding m_encoding = Encoding::Utf8;
+    bool m_endsWithNewline = true;
+
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;
+};
+
+// Convenience wrappers with the profile-string signatures: one read or one write of one key.
+std::string readProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::size_t bufferSize);
+bool writeProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+} // namespace virevur

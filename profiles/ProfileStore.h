@@ -1,0 +1,52 @@
+#pragma once
+
+#include "profiles/SettingsModel.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace virevur {
+
+// The profile store "config.ini": sections "Init" (key "CurConfig"), "Config1".."Config6" and
+// "CfgReset2".."CfgReset5". Every operation runs under the model's settingsLock, reports nothing
+// and ignores write failures, as the rest of the program expects.
+class ProfileStore {
+public:
+    ProfileStore(SettingsModel& model, std::filesystem::path configPath);
+
+    const std::filesystem::path& configPath() const { return m_configPath; }
+
+    // Replaces every field of workingSettings, appliedDpi and dpiChoice from the section
+    // ("CfgReset" if fromReset, else "Config") + slot of file, repairing what is out of range.
+    void loadProfile(const std::filesystem::path& file, ProfileSlot slot, bool fromReset = false);
+    void loadProfile(ProfileSlot slot, bool fromReset = false) { loadProfile(m_configPath, slot, fromReset); }
+    // Writes the 17 keys of section "Config" + slot in one file write.
+    void saveProfile(const std::filesystem::path& file, ProfileSlot slot);
+    void saveProfile(ProfileSlot slot) { saveProfile(m_configPath, slot); }
+    // Writes key DPI_LEVEL of section "Config" + slot and nothing else.
+    void saveDpiLevel(const std::filesystem::path& file, ProfileSlot slot);
+    void saveDpiLevel(ProfileSlot slot) { saveDpiLevel(m_configPath, slot); }
+
+    // "Init"/"CurConfig": read with a 5-character buffer; written as decimal.
+    std::int32_t readCurrentProfileNumber();
+    void writeCurrentProfileNumber(std::int32_t number);
+
+    // Profile exchange files (section "Config7").
+    void exportProfile(const std::filesystem::path& file) { saveProfile(file, kExchangeSlot); }
+    void importProfile(const std::filesystem::path& file) { loadProfile(file, kExchangeSlot); }
+
+    // Factory reset of the five profiles, then the macro restore and the upload through the hooks
+    // below. The hooks run after settingsLock has been released, because both may show a message
+    // box; an unset hook is skipped.
+    void restoreDefaults();
+    std::function<void()> restoreMacrosHook;
+    std::function<void()> uploadHook;
+
+    SettingsModel& model() { return m_model; }
+
+private:
+    SettingsModel& m_model;
+    std::filesystem::path m_configPath;
+};
+
+} // namespace virevur
