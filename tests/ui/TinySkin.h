@@ -1,0 +1,95 @@
+#pragma once
+
+// A small skin built in memory: every entry is a 20 × 20 cell of a 10-column grid, and each
+// picture is one flat colour, so a pixel tells which picture it was copied from.
+
+#include "ui/PictureSource.h"
+#include "ui/SkinLayout.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+namespace virevur::test
+{
+
+inline constexpr int kCell = 20;
+inline const QSize kMaskSize(10 * kCell, 8 * kCell);
+
+inline SkinEntry cellEntry(int cell)
+{
+    SkinEntry entry;
+    entry.x = (cell % 10) * kCell;
+    entry.y = (cell / 10) * kCell;
+    entry.width = kCell;
+    entry.height = kCell;
+    return entry;
+}
+
+// Main entry i in cell i; colour entries in cells 20.., advanced entries in cells 40.. (they
+// belong to other pages, so sharing cells with main-page-only entries is what real skins do).
+inline SkinLayout tinyLayout()
+{
+    SkinLayout layout;
+    for (int i = 0; i < 80; ++i)
+        layout.mainEntries[static_cast<std::size_t>(i)] = cellEntry(i);
+    for (int j = 0; j < 12; ++j)
+        layout.colorEntries[static_cast<std::size_t>(j)] = cellEntry(20 + j);
+    for (int j = 0; j < 14; ++j)
+        layout.advancedEntries[static_cast<std::size_t>(j)] = cellEntry(40 + j);
+    for (int c = 1; c < 55; ++c)
+        layout.functionNames[static_cast<std::size_t>(c)] = "fn" + std::to_string(c);
+    return layout;
+}
+
+// Top-left pixel of a cell: texts are centred or start 5 pixels in, so the corner keeps the
+// picture's colour.
+inline QPoint cellCorner(int cell)
+{
+    return {(cell % 10) * kCell + 1, (cell / 10) * kCell + 1};
+}
+
+struct FlatPictures : PictureSource {
+    FlatPictures()
+    {
+        const std::pair<const char*, QRgb> colours[] = {
+            {"main_normal.jpg", qRgb(10, 10, 10)},
+            {"main_over.jpg", qRgb(20, 20, 120)},
+            {"main_down.jpg", qRgb(30, 130, 30)},
+            {"advanced_normal.jpg", qRgb(40, 40, 40)},
+            {"advanced_over.jpg", qRgb(50, 50, 150)},
+            {"advanced_down.jpg", qRgb(60, 160, 60)},
+            {"color_normal_pink.jpg", qRgb(200, 100, 150)},
+            {"color_over_red.jpg", qRgb(220, 0, 0)},
+            {"color_down_purple.jpg", qRgb(120, 0, 120)},
+            {"color_over_blue.jpg", qRgb(0, 0, 250)},
+            {"color_normal_gray.jpg", qRgb(90, 90, 90)},
+            {"dpi_slider.jpg", qRgb(250, 250, 0)},
+        };
+        for (const auto& [name, colour] : colours) {
+            QImage image(kMaskSize, QImage::Format_RGB32);
+            image.fill(colour);
+            images.insert(QString::fromLatin1(name), image);
+        }
+    }
+
+    const QImage& picture(const QString& fileName) override
+    {
+        ++requests[fileName];
+        auto it = images.find(fileName);
+        return it == images.end() ? missing : *it;
+    }
+
+    QRgb colour(const char* name) const
+    {
+        return images.value(QString::fromLatin1(name)).pixel(0, 0);
+    }
+
+    QHash<QString, QImage> images;
+    QHash<QString, int> requests;
+    QImage missing;
+};
+
+} // namespace virevur::test

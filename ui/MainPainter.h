@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/MainPaintState.h"
+#include "ui/PictureSource.h"
+#include "ui/SkinLayout.h"
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace virevur
+{
+
+// The status line: "驱动运行中..." while the driver runs, otherwise the activation prompt with the
+// button number shown or blanked by the blink phase.
+QString driverPrompt(bool driverEngaged, int blinkButton, bool blinkOn);
+
+// The label of a button holding code: the function's name for 0..40, the macro's own name for
+// the macro codes 41..52, and nothing for any other code.
+QString buttonLabel(const SkinLayout& layout,
+                    const std::array<std::string, kMacroSlotCount>& macros, std::int32_t code);
+
+// Dots per inch shown for an applied DPI step on the colour page (unknown steps read 1200).
+QString dpiReadout(int step);
+
+// The font of every text of the main window: "宋体" at 10 points, falling back to an installed
+// CJK face where that one is missing.
+QFont mainWindowFont();
+
+// Composes one whole page of the main window off-screen. Pure function of the layout, the
+// pictures and the state snapshot; the window presents the result in one copy. Window thread
+// (or any single thread: it touches nothing shared).
+class MainPainter
+{
+public:
+    MainPainter(const SkinLayout& layout, PictureSource& pictures, QFont font = mainWindowFont());
+
+    // The page as maskSize pixels from the window's top-left corner.
+    QImage paint(const MainPaintState& state, QSize maskSize);
+
+private:
+    const SkinLayout& m_layout;
+    PictureSource& m_pictures;
+    QFont m_font;
+};
+
+} // namespace virevur

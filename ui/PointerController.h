@@ -1,0 +1,76 @@
+#pragma once
+
+#include "device/RuntimeFlags.h"
+#include "ui/PointerActions.h"
+#include "ui/SkinLayout.h"
+
+#include <array>
+#include <cstdint>
+
+namespace virevur
+{
+
+// The first index i in 0..lastIndex whose area holds (x, y) (half-open rectangles, so the lower
+// index wins where entries overlap), or 255 when none does or lastIndex is negative.
+template <std::size_t N>
+int hitTestEntries(int x, int y, const std::array<SkinEntry, N>& entries, int lastIndex)
+{
+    const int last = lastIndex < static_cast<int>(N) ? lastIndex : static_cast<int>(N) - 1;
+    for (int i = 0; i <= last; ++i) {
+        if (entries[static_cast<std::size_t>(i)].contains(x, y))
+            return i;
+    }
+    return 255;
+}
+
+// Turns pointer moves, presses and releases on the main window into hover state and actions.
+// Plain C++ so the whole state machine is testable without a display. Window thread only; the
+// page and the two thread flags live in RuntimeFlags because the animation threads read them.
+class PointerController
+{
+public:
+    PointerController(const SkinLayout& layout, RuntimeFlags& flags, PointerActions& actions);
+
+    void pointerMoved(int x, int y);
+    void leftButtonPressed(int x, int y);
+    void leftButtonReleased();
+
+    // The page changes, also reachable from outside (the tray restores the main page's state).
+    void goToMainPage();
+    void goToAdvancedPage();
+    void goToColorPage();
+
+    int mainHover() const { return m_mainHover; }
+    int colorHover() const { return m_colorHover; }
+    int advancedHover() const { return m_advancedHover; }
+    bool pointerDown() const { return m_pointerDown; }
+    UiPage page() const { return m_flags.currentPage.load(); }
+
+    // Set by the window when a function picker window opens or goes away.
+    void setPickerOpen(bool open) { m_pickerOpen = open; }
+    bool pickerOpen() const { return m_pickerOpen; }
+
+    // Forgets the pointer (the window was hidden or minimised under it).
+    void clearHover() { m_mainHover = m_colorHover = m_advancedHover = 255; }
+
+private:
+    void pressOnMainPage(int x, int y);
+    void pressOnAdvancedPage(int x, int y);
+    void pressOnColorPage(int x, int y);
+    void repaintForHover();
+
+    const SkinLayout& m_layout;
+    RuntimeFlags& m_flags;
+    PointerActions& m_actions;
+
+    int m_mainHover = 255;
+    int m_colorHover = 255;
+    int m_advancedHover = 255;
+    int m_previousMainHover = 255;
+    int m_previousColorHover = 255;
+    int m_previousAdvancedHover = 255;
+    bool m_pointerDown = false;
+    bool m_pickerOpen = false;
+};
+
+} // namespace virevur
