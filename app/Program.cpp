@@ -1,0 +1,170 @@
+#include "app/Program.h"
+
+#include "app/PowerEvents.h"
+#include "ui/SkinReader.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <chrono>
+#include <thread>
+
+namespace virevur
+{
+
+namespace
+{
+
+bool samePath(const std::string& a, const std::string& b)
+{
+    return !a.empty() &&
+           QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+ProgramPaths ProgramPaths::fromAppDir(const std::filesystem::path& appDir)
+{
+    ProgramPaths paths;
+    paths.appDir = appDir;
+    paths.skinsDir = appDir / "skins";
+    paths.configPath = appDir / "config.ini";
+    paths.macroPath = appDir / "Macro.dat";
+    return paths;
+}
+
+QString Program::insertMousePrompt()
+{
+    return QStringLiteral("請插入【") + QStringLiteral("Zozediv") + QStringLiteral("】USB鼠標");
+}
+
+Program::Program(ProgramPaths paths, ProgramServices services)
+    : m_paths(std::move(paths)), m_services(std::move(services)),
+      m_store(m_model, m_paths.configPath)
+{
+    m_pictures = std::make_unique<CachedPictures>(toQString(m_paths.skinsDir), m_pictureCache);
+    m_window = std::make_unique<ZERA_VidurDlg>(m_layout, m_store, m_flags, *m_pictures);
+    m_window->appDir = toQString(m_paths.appDir);
+    m_port = std::make_unique<QtWindowPort>(m_window.get(), programName());
+    if (m_services.presentMessage)
+        m_port->presenter = m_services.presentMessage;
+    m_uploader =
+        std::make_unique<SettingsUploader>(m_store, m_link, *m_services.hid, m_flags, *m_port);
+    m_uploader->startBlinkThread = [this] { startBlinkThread(); };
+
+    MainWindowHooks& hooks = m_window->hooks;
+    hooks.uploadSettings = [this] { m_uploader->uploadSettings(); };
+    hooks.startBlinkThread = [this] { startBlinkThread(); };
+    hooks.startIndicatorThread = [this] {
+        if (m_services.startIndicatorThread)
+            m_services.startIndicatorThread();
+        else
+            m_flags.indicatorRunning = false;
+    };
+    hooks.closeProgram = [this] { closeProgram(); };
+    hooks.addTrayIcon = m_services.addTrayIcon;
+    m_store.uploadHook = [this] { m_uploader->uploadSettings(); };
+}
+
+Program::~Program() = default;
+
+void Program::startBlinkThread()
+{
+    if (m_services.startBlinkThread)
+        m_services.startBlinkThread();
+    else
+        m_flags.blinkRunning = false;
+}
+
+void Program::initialise()
+{
+    // The worker threads come first: they cope with a link that is not open yet.
+    if (m_services.startDriverThread)
+        m_services.startDriverThread();
+    m_flags.blinkRunning = true;
+    startBlinkThread();
+
+    m_window->setWindowTitle(QStringLiteral("Virevur"));
+
+    SkinReader reader(*m_port, [this] { closeProgram(); });
+    reader.loadLayout(m_paths.skinsDir, m_layout);
+
+    {
+        std::lock_guard lock(m_model.settingsLock);
+        m_model.currentProfile = m_store.readCurrentProfileNumber();
+        m_store.loadProfile(m_model.currentProfile);
+    }
+
+    reader.loadWarningLayout(m_paths.skinsDir, m_layout);
+
+    m_window->applyMask(QImage(toQString(m_paths.skinsDir / "main_mask.jpg")));
+
+    if (m_services.loadMacros)
+        m_services.loadMacros();
+
+    if (!ended())
+        m_window->show();
+
+    m_link.connected = discoverDevice(*m_services.hid, m_link);
+    m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });
+    if (!m_link.connected) {
+        m_port->showMessage(insertMousePrompt().toStdString());
+        closeProgram();
+    }
+
+    // The mouse needs a moment after its collections were opened before it takes reports.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    m_uploader->uploadSettings();
+
+    watchPowerEvents();
+}
+
+void Program::watchPowerEvents()
+{
+    new PowerEvents([this] { onPowerEvent(); }, m_window.get());
+}
+
+void Program::closeProgram()
+{
+    m_closeRan = true;
+    if (m_services.releaseAltKeys)
+        m_services.releaseAltKeys();
+    if (m_services.removeTrayIcon)
+        m_services.removeTrayIcon();
+    m_uploader->sendReleaseReport();
+    m_window->endWindow();
+    QCoreApplication::exit(0);
+}
+
+void Program::onHidEvent(const HidEvent& event)
+{
+    if (!samePath(m_link.devicePath, event.path))
+        return;
+    switch (event.kind) {
+    case HidEventKind::Arrival:
+        if (!m_link.connected)
+            m_link.connected = discoverDevice(*m_services.hid, m_link);
+        break;
+    case HidEventKind::Removal:
+        if (ended())
+            return;
+        m_link.connected = false;
+        if (m_services.removeTrayIcon)
+            m_services.removeTrayIcon();
+        m_window->endWindow();
+        QCoreApplication::exit(0);
+        break;
+    }
+}
+
+void Program::onPowerEvent()
+{
+    m_uploader->uploadSettings();
+}
+
+} // namespace virevur

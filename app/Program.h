@@ -1,0 +1,103 @@
+#pragma once
+
+#include "device/DeviceLink.h"
+#include "device/RuntimeFlags.h"
+#include "device/SettingsUploader.h"
+#include "platform/Hid.h"
+#include "profiles/ProfileStore.h"
+#include "profiles/SettingsModel.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureSource.h"
+#include "ui/QtWindowPort.h"
+#include "ui/SkinImages.h"
+#include "ui/SkinLayout.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace virevur
+{
+
+// The data paths, all derived from the executable's folder.
+struct ProgramPaths {
+    std::filesystem::path appDir;
+    std::filesystem::path skinsDir;
+    std::filesystem::path configPath;
+    std::filesystem::path macroPath;
+
+    static ProgramPaths fromAppDir(const std::filesystem::path& appDir);
+};
+
+// The platform pieces and the parts of the program that start-up wires in but does not own.
+// Every hook runs on the window thread; an unset hook is skipped.
+struct ProgramServices {
+    HidBackend* hid = nullptr;               // required
+    std::function<void()> startDriverThread; // step 2
+    std::function<void()> startBlinkThread;  // step 3 and every later start
+    std::function<void()> startIndicatorThread;
+    std::function<void()> loadMacros;     // step 15
+    std::function<void()> releaseAltKeys; // first step of the close sequence (seven key-ups)
+    std::function<void()> addTrayIcon;
+    std::function<void()> removeTrayIcon;
+    // Replaces the message boxes (tests, the demo's log).
+    std::function<void(const QString& caption, const QString& text)> presentMessage;
+};
+
+// Owns everything the main window controls for the life of the process and runs the start-up
+// sequence, the close sequence and the device and power events. Window thread.
+class Program
+{
+public:
+    Program(ProgramPaths paths, ProgramServices services);
+    ~Program();
+
+    // Start-up in its fixed order. Returns when the window is up, or when the start-up has
+    // ended the program (a missing skin file, no mouse): then ended() is true.
+    void initialise();
+
+    // Alt releases, tray icon removed, release report when the mouse is open, window ended.
+    void closeProgram();
+    // Device events as the HID backend delivers them (on the window thread).
+    void onHidEvent(const HidEvent& event);
+    // A power event of the system (suspend, resume): the mouse may have lost its settings.
+    void onPowerEvent();
+
+    bool ended() const { return m_window->ended(); }
+    bool closeSequenceRan() const { return m_closeRan; }
+
+    ZERA_VidurDlg& window() { return *m_window; }
+    QtWindowPort& windowPort() { return *m_port; }
+    SettingsModel& model() { return m_model; }
+    ProfileStore& store() { return m_store; }
+    RuntimeFlags& flags() { return m_flags; }
+    DeviceLink& link() { return m_link; }
+    SettingsUploader& uploader() { return *m_uploader; }
+    const SkinLayout& layout() const { return m_layout; }
+    const ProgramPaths& paths() const { return m_paths; }
+
+    static QString insertMousePrompt();
+
+private:
+    void startBlinkThread();
+    void watchPowerEvents();
+
+    ProgramPaths m_paths;
+    ProgramServices m_services;
+
+    SettingsModel m_model;
+    ProfileStore m_store;
+    RuntimeFlags m_flags;
+    DeviceLink m_link;
+    SkinLayout m_layout;
+    PictureCache m_pictureCache;
+    std::unique_ptr<CachedPictures> m_pictures;
+    std::unique_ptr<ZERA_VidurDlg> m_window;
+    std::unique_ptr<QtWindowPort> m_port;
+    std::unique_ptr<SettingsUploader> m_uploader;
+    bool m_closeRan = false;
+};
+
+} // namespace virevur

@@ -1,0 +1,361 @@
+#include "ui/MainWindow.h"
+
+#include "ui/SkinImages.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <mutex>
+
+namespace virevur
+{
+
+namespace
+{
+QRect rectOf(const SkinRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+const QString kProfileFilter = QStringLiteral("All Files(*.ini) (*.ini)");
+} // namespace
+
+ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, RuntimeFlags& flags,
+                             PictureSource& pictures, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_layout(layout), m_store(store),
+      m_model(store.model()), m_flags(flags), m_painter(layout, pictures),
+      m_pointer(layout, flags, *this)
+{
+    setWindowTitle(QStringLiteral("Virevur"));
+    setObjectName(QStringLiteral("ZERA_VidurDlg"));
+    setMouseTracking(true);
+    // Every pixel comes from the composed page: no background to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFont(mainWindowFont());
+}
+
+ZERA_VidurDlg::~ZERA_VidurDlg() = default;
+
+void ZERA_VidurDlg::applyMask(const QImage& mask)
+{
+    m_maskSize = mask.size();
+    const QRegion shape = buildMaskShape(mask);
+    // The three controls of the advanced page paint themselves; repaints of that page leave
+    // them out (a symmetric difference, so a control lying on a cut-out area would be added).
+    m_paintRegion = shape;
+    for (const SkinRect* control :
+         {&m_layout.macroNameEditRect, &m_layout.eventListRect, &m_layout.macroListRect})
+        m_paintRegion = m_paintRegion.xored(QRegion(rectOf(*control)));
+    setFixedSize(m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize);
+    setMask(shape);
+    update();
+}
+
+MainPaintState ZERA_VidurDlg::paintState()
+{
+    MainPaintState state;
+    state.page = m_flags.currentPage;
+    state.mainHover = m_pointer.mainHover();
+    state.colorHover = m_pointer.colorHover();
+    state.advancedHover = m_pointer.advancedHover();
+    state.pointerDown = m_pointer.pointerDown();
+    {
+        std::lock_guard lock(m_model.settingsLock);
+        state.currentProfile = m_model.currentProfile;
+        state.settings = m_model.workingSettings;
+        state.companions = m_model.companions;
+    }
+    state.driverEngaged = m_flags.driverEngaged;
+    state.blinkButton = m_flags.blinkButton;
+    state.blinkOn = m_flags.blinkOn;
+    state.ledPreviewDark = m_flags.ledPreviewDark;
+    state.ledPreviewLevel = m_flags.ledPreviewLevel;
+    if (hooks.fillMacroState)
+        hooks.fillMacroState(state);
+    return state;
+}
+
+QImage ZERA_VidurDlg::composePage()
+{
+    return m_painter.paint(paintState(), m_maskSize);
+}
+
+void ZERA_VidurDlg::paintEvent(QPaintEvent*)
+{
+    const QImage page = composePage();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), page);
+}
+
+void ZERA_VidurDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_manualDrag && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    m_pointer.pointerMoved(p.x(), p.y());
+}
+
+void ZERA_VidurDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    // The hovers follow the pointer before the press acts on them, even without a prior move
+    // (a click right after the window appeared under the pointer).
+    m_pointer.pointerMoved(p.x(), p.y());
+    m_pointer.leftButtonPressed(p.x(), p.y());
+}
+
+void ZERA_VidurDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_manualDrag) {
+        m_manualDrag = false;
+        return;
+    }
+    m_pointer.leftButtonReleased();
+}
+
+void ZERA_VidurDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Escape never end the main window; only the close sequence and unplugging do.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ZERA_VidurDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_ended) {
+        event->accept();
+        return;
+    }
+    // Alt+F4 and the window manager's close button run the close sequence, which ends the
+    // window itself once the mouse has been told.
+    event->ignore();
+    if (hooks.closeProgram)
+        hooks.closeProgram();
+    else
+        endWindow();
+}
+
+void ZERA_VidurDlg::endWindow()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    close();
+}
+
+void ZERA_VidurDlg::repaintWindow()
+{
+    update();
+}
+
+void ZERA_VidurDlg::repaintPaintRegion()
+{
+    update(m_paintRegion);
+}
+
+void ZERA_VidurDlg::saveProfile()
+{
+    std::lock_guard lock(m_model.settingsLock);
+    m_store.saveProfile(m_model.currentProfile);
+}
+
+void ZERA_VidurDlg::importProfile()
+{
+    // No lock while the dialog waits for the user.
+    const QString path = QFileDialog::getOpenFileName(this, QString(), appDir, kProfileFilter);
+    if (path.isEmpty())
+        return;
+    m_store.importProfile(path.toStdString());
+    update();
+}
+
+void ZERA_VidurDlg::exportProfile()
+{
+    QFileDialog dialog(this, QString(), appDir, kProfileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_store.exportProfile(dialog.selectedFiles().constFirst().toStdString());
+    update();
+}
+
+void ZERA_VidurDlg::openFunctionPicker(int labelEntry)
+{
+    if (hooks.openFunctionPicker)
+        hooks.openFunctionPicker(labelEntry - 16);
+}
+
+void ZERA_VidurDlg::closeFunctionPicker()
+{
+    if (hooks.closeFunctionPicker)
+        hooks.closeFunctionPicker();
+}
+
+void ZERA_VidurDlg::toggleDpiLevelEnabled(int level)
+{
+    m_model.toggleDpiLevelEnabled(level);
+}
+void ZERA_VidurDlg::selectDpiLevel(int level)
+{
+    m_model.selectDpiLevel(level);
+}
+void ZERA_VidurDlg::setDpiStep(int level, int step)
+{
+    m_model.setDpiStep(level, step);
+}
+void ZERA_VidurDlg::setWheelStatus(int value)
+{
+    m_model.setWheelStatus(value);
+}
+void ZERA_VidurDlg::setLedStatus(int mode)
+{
+    m_model.setLedStatus(mode);
+}
+
+void ZERA_VidurDlg::dragWindow(int x, int y)
+{
+    // The window system moves the window with the pointer where it can (X11 and Wayland window
+    // managers); elsewhere the window follows the pointer's moves until the button goes up.
+    if (QWindow* window = windowHandle(); window && window->startSystemMove())
+        return;
+    m_manualDrag = true;
+    m_dragOffset = QPoint(x, y);
+}
+
+void ZERA_VidurDlg::advancedAction(int entry)
+{
+    if (hooks.advancedAction)
+        hooks.advancedAction(entry);
+    update();
+}
+
+void ZERA_VidurDlg::importMacros()
+{
+    advancedAction(0);
+}
+void ZERA_VidurDlg::exportMacros()
+{
+    advancedAction(1);
+}
+void ZERA_VidurDlg::addMacro()
+{
+    advancedAction(2);
+}
+void ZERA_VidurDlg::deleteMacro()
+{
+    advancedAction(3);
+}
+void ZERA_VidurDlg::toggleRecording()
+{
+    advancedAction(4);
+}
+void ZERA_VidurDlg::storeRepeatCount()
+{
+    advancedAction(5);
+}
+void ZERA_VidurDlg::toggleRepeatMode()
+{
+    advancedAction(6);
+}
+
+void ZERA_VidurDlg::createAdvancedControls()
+{
+    if (hooks.advancedControls)
+        hooks.advancedControls(true);
+}
+
+void ZERA_VidurDlg::destroyAdvancedControls()
+{
+    if (hooks.advancedControls)
+        hooks.advancedControls(false);
+}
+
+void ZERA_VidurDlg::fillMacroList()
+{
+    if (hooks.fillMacroList)
+        hooks.fillMacroList();
+}
+
+void ZERA_VidurDlg::hideDroppingEdits()
+{
+    {
+        std::lock_guard lock(m_model.settingsLock);
+        m_store.saveDpiLevel(kAppliedSlot);
+        m_store.loadProfile(kAppliedSlot);
+    }
+    hideToTray();
+    update();
+}
+
+void ZERA_VidurDlg::applySettings()
+{
+    if (hooks.uploadSettings)
+        hooks.uploadSettings();
+}
+
+void ZERA_VidurDlg::showProfile(int profile)
+{
+    std::lock_guard lock(m_model.settingsLock);
+    m_model.currentProfile = profile;
+    m_store.loadProfile(profile);
+}
+
+void ZERA_VidurDlg::minimiseWindow()
+{
+    showMinimized();
+}
+
+void ZERA_VidurDlg::hideToTray()
+{
+    if (hooks.addTrayIcon)
+        hooks.addTrayIcon();
+    else
+        showMinimized();
+}
+
+void ZERA_VidurDlg::restoreDefaults()
+{
+    m_store.restoreDefaults();
+}
+
+void ZERA_VidurDlg::startBlinkThread()
+{
+    if (hooks.startBlinkThread)
+        hooks.startBlinkThread();
+    else
+        m_flags.blinkRunning = false; // nothing started: let a later page change try again
+}
+
+void ZERA_VidurDlg::startIndicatorThread()
+{
+    if (hooks.startIndicatorThread)
+        hooks.startIndicatorThread();
+    else
+        m_flags.indicatorRunning = false;
+}
+
+} // namespace virevur

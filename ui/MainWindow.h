@@ -1,0 +1,130 @@
+#pragma once
+
+#include "device/RuntimeFlags.h"
+#include "profiles/ProfileStore.h"
+#include "ui/MainPainter.h"
+#include "ui/PointerController.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+
+namespace virevur
+{
+
+// What the main window delegates to other parts of the program. Each hook runs on the window
+// thread; a hook left unset does nothing.
+struct MainWindowHooks {
+    std::function<void()> uploadSettings;
+    std::function<void()> startBlinkThread;
+    std::function<void()> startIndicatorThread;
+    std::function<void()> closeProgram;
+    std::function<void()> addTrayIcon; // without one, hiding minimises the window
+    std::function<void(int slot)> openFunctionPicker;
+    std::function<void()> closeFunctionPicker;
+    // The macro editor's state and names as the paint needs them.
+    std::function<void(MainPaintState&)> fillMacroState;
+    // The macro editor (advanced page) actions, by advanced entry 0..6, and its controls.
+    std::function<void(int advancedEntry)> advancedAction;
+    std::function<void(bool create)> advancedControls;
+    std::function<void()> fillMacroList;
+};
+
+// The main window: frameless, titled "Virevur", shaped by the skin's mask, every pixel composed
+// by MainPainter into one off-screen picture and presented in one copy. Pointer input goes
+// through PointerController; the window carries out the actions with the settings model and the
+// profile store. Window thread only, except requestRepaint-style calls through QtWindowPort.
+class ZERA_VidurDlg : public QWidget, private PointerActions
+{
+    Q_OBJECT
+public:
+    ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, RuntimeFlags& flags,
+                  PictureSource& pictures, QWidget* parent = nullptr);
+    ~ZERA_VidurDlg() override;
+
+    MainWindowHooks hooks;
+    // Starting folder of the profile file dialogs.
+    QString appDir;
+
+    // Shapes the window from its mask picture: the window takes the mask's size and loses its
+    // light pixels; paintRegion is the same shape without the advanced page's three controls.
+    void applyMask(const QImage& mask);
+    QSize maskSize() const { return m_maskSize; }
+    const QRegion& paintRegion() const { return m_paintRegion; }
+
+    PointerController& pointer() { return m_pointer; }
+
+    // The state a paint reads, copied under settingsLock.
+    MainPaintState paintState();
+    // The picture the next paint presents (also what screenshots and tests look at).
+    QImage composePage();
+
+    // Ends the window for good: the close sequence's last step and device removal. The
+    // application's event loop ends with it.
+    void endWindow();
+    bool ended() const { return m_ended; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // PointerActions
+    void repaintWindow() override;
+    void repaintPaintRegion() override;
+    void saveProfile() override;
+    void importProfile() override;
+    void exportProfile() override;
+    void openFunctionPicker(int labelEntry) override;
+    void closeFunctionPicker() override;
+    void toggleDpiLevelEnabled(int level) override;
+    void selectDpiLevel(int level) override;
+    void setDpiStep(int level, int step) override;
+    void setWheelStatus(int value) override;
+    void setLedStatus(int mode) override;
+    void dragWindow(int x, int y) override;
+    void importMacros() override;
+    void exportMacros() override;
+    void addMacro() override;
+    void deleteMacro() override;
+    void toggleRecording() override;
+    void storeRepeatCount() override;
+    void toggleRepeatMode() override;
+    void createAdvancedControls() override;
+    void destroyAdvancedControls() override;
+    void fillMacroList() override;
+    void hideDroppingEdits() override;
+    void applySettings() override;
+    void showProfile(int profile) override;
+    void minimiseWindow() override;
+    void hideToTray() override;
+    void restoreDefaults() override;
+    void startBlinkThread() override;
+    void startIndicatorThread() override;
+
+    void advancedAction(int entry);
+
+    const SkinLayout& m_layout;
+    ProfileStore& m_store;
+    SettingsModel& m_model;
+    RuntimeFlags& m_flags;
+    MainPainter m_painter;
+    PointerController m_pointer;
+
+    QSize m_maskSize;
+    QRegion m_paintRegion;
+
+    // Manual move, for window systems that cannot move a window on the program's behalf.
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+    bool m_ended = false;
+};
+
+} // namespace virevur
