@@ -12,7 +12,6 @@ namespace virevur
 
 inline constexpr int kNoEntry = 255;
 inline constexpr int kMacroSlotCount = 12;
-inline constexpr int kFirstMacroCode = 41;
 
 // Everything one paint of the main window reads, copied once at the start of the paint so that
 // the picture is consistent even while worker threads change the shared flags.

@@ -30,6 +30,9 @@ PagePictures pagePictures(UiPage page)
     return {"main_normal.jpg", "main_over.jpg", "main_down.jpg", 9, 37};
 }
 
+// Codes 41..52 select macro slots 0..11.
+constexpr int kMacroCodeBase = 41;
+
 const QColor kTextColour(255, 255, 255);
 const QColor kStatusColour(255, 255, 0);
 const QColor kPointedLabelColour(255, 0, 0);
@@ -127,8 +130,8 @@ QString buttonLabel(const SkinLayout& layout,
 {
     if (code >= 0 && code <= 40)
         return fromUtf8(layout.functionNames[static_cast<std::size_t>(code)]);
-    if (code >= kFirstMacroCode && code < kFirstMacroCode + kMacroSlotCount)
-        return fromUtf8(macros[static_cast<std::size_t>(code - kFirstMacroCode)]);
+    if (code >= kMacroCodeBase && code < kMacroCodeBase + kMacroSlotCount)
+        return fromUtf8(macros[static_cast<std::size_t>(code - kMacroCodeBase)]);
     return {};
 }
 
