@@ -67,7 +67,12 @@ Program::Program(ProgramPaths paths, ProgramServices services)
             m_flags.indicatorRunning = false;
     };
     hooks.closeProgram = [this] { closeProgram(); };
-    hooks.addTrayIcon = m_services.addTrayIcon;
+    hooks.addTrayIcon = [this] {
+        if (m_services.addTrayIcon)
+            m_services.addTrayIcon();
+        else
+            m_window->showMinimized(); // no tray on this desktop: the taskbar keeps it
+    };
     m_store.uploadHook = [this] { m_uploader->uploadSettings(); };
 }
 
@@ -137,8 +142,18 @@ void Program::closeProgram()
     if (m_services.removeTrayIcon)
         m_services.removeTrayIcon();
     m_uploader->sendReleaseReport();
+    endProgram();
+}
+
+void Program::endProgram()
+{
+    if (ended())
+        return;
     m_window->endWindow();
-    QCoreApplication::exit(0);
+    if (m_services.programEnded)
+        m_services.programEnded();
+    else
+        QCoreApplication::exit(0);
 }
 
 void Program::onHidEvent(const HidEvent& event)
@@ -156,8 +171,7 @@ void Program::onHidEvent(const HidEvent& event)
         m_link.connected = false;
         if (m_services.removeTrayIcon)
             m_services.removeTrayIcon();
-        m_window->endWindow();
-        QCoreApplication::exit(0);
+        endProgram();
         break;
     }
 }

@@ -42,6 +42,8 @@ struct ProgramServices {
     std::function<void()> releaseAltKeys; // first step of the close sequence (seven key-ups)
     std::function<void()> addTrayIcon;
     std::function<void()> removeTrayIcon;
+    // Runs once the window has ended (close sequence or unplug). Unset: the event loop ends.
+    std::function<void()> programEnded;
     // Replaces the message boxes (tests, the demo's log).
     std::function<void(const QString& caption, const QString& text)> presentMessage;
 };
@@ -68,6 +70,9 @@ public:
     bool ended() const { return m_window->ended(); }
     bool closeSequenceRan() const { return m_closeRan; }
 
+    // Hooks may be set after construction, before initialise().
+    ProgramServices& services() { return m_services; }
+
     ZERA_VidurDlg& window() { return *m_window; }
     QtWindowPort& windowPort() { return *m_port; }
     SettingsModel& model() { return m_model; }
@@ -83,6 +88,7 @@ public:
 private:
     void startBlinkThread();
     void watchPowerEvents();
+    void endProgram();
 
     ProgramPaths m_paths;
     ProgramServices m_services;

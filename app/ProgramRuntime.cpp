@@ -1,0 +1,111 @@
+#include "app/ProgramRuntime.h"
+
+#include "driver/DriverServices.h"
+#include "driver/DriverThread.h"
+#include "driver/IndicatorThreads.h"
+#include "macros/MacroFile.h"
+#include "macros/MacroTable.h"
+
+#include <QString>
+
+#include <mutex>
+
+namespace virevur
+{
+
+namespace
+{
+
+constexpr std::uint8_t kAltKey = 0x12; // VK_MENU
+constexpr int kAltReleases = 7;
+
+// The driver thread's view of the settings model, the profile store and the upload.
+class ProgramDriverServices final : public DriverServices
+{
+public:
+    explicit ProgramDriverServices(Program& program) : m_program(program) {}
+
+    void stepDpiLevel(int role) override { m_program.model().stepDpiLevel(role); }
+    void sendDpiLedReport() override { m_program.uploader().sendDpiLedReport(); }
+    void saveDpiLevel(ProfileSlot slot) override { m_program.store().saveDpiLevel(slot); }
+    void loadProfile(ProfileSlot slot) override { m_program.store().loadProfile(slot); }
+    void uploadSettings() override { m_program.uploader().uploadSettings(); }
+
+private:
+    Program& m_program;
+};
+
+QString fromUtf16(const std::u16string& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
+                               InputSynth& input, Shell& shell)
+    : m_input(input), m_shell(shell), m_macros(std::make_unique<MacroTable>())
+{
+    ProgramServices services;
+    services.hid = &hid;
+    m_program = std::make_unique<Program>(ProgramPaths::fromAppDir(appDir), services);
+    Program& program = *m_program;
+
+    m_indicators = std::make_unique<IndicatorThreads>(program.flags(), program.model(),
+                                                      program.windowPort(), m_clock);
+    m_driverServices = std::make_unique<ProgramDriverServices>(program);
+    m_driver = std::make_unique<DriverThread>(hid, program.link(), program.flags(), program.model(),
+                                              *m_driverServices, *m_macros, m_input, m_shell,
+                                              program.windowPort(), m_clock);
+
+    ProgramServices& hooks = program.services();
+    hooks.startDriverThread = [this] { m_driver->start(DriverThread::Priority::Highest); };
+    hooks.startBlinkThread = [this] { m_indicators->startBlinkThread(); };
+    // The page change has set indicatorRunning already; the thread body clears it at its end.
+    hooks.startIndicatorThread = [this] {
+        IndicatorThreads::detachedLauncher([this] { m_indicators->runIndicatorThread(); });
+    };
+    hooks.loadMacros = [this] {
+        loadMacroFile(*m_macros, m_program->paths().macroPath, m_program->windowPort());
+    };
+    hooks.releaseAltKeys = [this] {
+        // No Alt synthesised by the driver (close-window shortcut) may stay down.
+        for (int i = 0; i < kAltReleases; ++i)
+            m_input.key(kAltKey, 0, InputSynth::kKeyUp);
+    };
+
+    program.store().restoreMacrosHook = [this] {
+        restoreDefaultMacros(*m_macros, m_program->paths().skinsDir / "defMacro.dat",
+                             m_program->paths().macroPath, m_program->windowPort(),
+                             [this] { m_program->window().update(); });
+    };
+    program.window().hooks.fillMacroState = [this](MainPaintState& state) {
+        fillMacroState(state);
+    };
+}
+
+ProgramRuntime::~ProgramRuntime()
+{
+    // The driver thread lives as long as the process: it may sit in a blocking read that only
+    // the end of the process interrupts, so it is never joined here.
+    if (m_driver)
+        static_cast<void>(m_driver.release());
+}
+
+void ProgramRuntime::fillMacroState(MainPaintState& state) const
+{
+    for (int slot = 0; slot < kMacroSlotCount; ++slot)
+        state.macroNames[static_cast<std::size_t>(slot)] =
+            fromUtf16(m_macros->record(slot).name()).toStdString();
+    const int current = m_macros->currentMacro();
+    if (current >= 0 && current < kMacroSlotCount)
+        state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
+}
+
+bool ProgramRuntime::initialise()
+{
+    m_program->initialise();
+    return !m_program->ended();
+}
+
+} // namespace virevur

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/InputSynth.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+
+namespace virevur
+{
+
+class MacroTable;
+class IndicatorThreads;
+class DriverThread;
+class DriverServices;
+
+// The whole program around one HID backend: the Program (window, settings, device link), the
+// macro table, the driver thread and the animation threads, wired together. The real program
+// runs it on the Linux HID backend, the demo on the simulated mouse. Window thread.
+class ProgramRuntime
+{
+public:
+    ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
+                   Shell& shell);
+    ~ProgramRuntime();
+
+    Program& program() { return *m_program; }
+    MacroTable& macros() { return *m_macros; }
+
+    // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
+    bool initialise();
+
+private:
+    void fillMacroState(MainPaintState& state) const;
+
+    InputSynth& m_input;
+    Shell& m_shell;
+    SteadyClock m_clock;
+    std::unique_ptr<MacroTable> m_macros;
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<IndicatorThreads> m_indicators;
+    std::unique_ptr<DriverServices> m_driverServices;
+    std::unique_ptr<DriverThread> m_driver;
+};
+
+} // namespace virevur

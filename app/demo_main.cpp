@@ -1,0 +1,122 @@
+// virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
+//   virevur-demo                    runs the program and the mouse's control window
+//   virevur-demo --screenshots DIR  saves the three pages as DIR/page-*.png and ends
+#include "app/DemoControls.h"
+#include "app/ProgramRuntime.h"
+#include "app/SingleInstance.h"
+#include "platform/fake/SimulatedMouse.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/X11InputSynth.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace virevur;
+
+namespace
+{
+
+bool saveScreenshots(Program& program, const QString& folder)
+{
+    QDir().mkpath(folder);
+    ZERA_VidurDlg& window = program.window();
+    PointerController& pointer = window.pointer();
+    const struct {
+        const char* name;
+        void (PointerController::*go)();
+    } pages[] = {{"page-main.png", &PointerController::goToMainPage},
+                 {"page-advanced.png", &PointerController::goToAdvancedPage},
+                 {"page-color.png", &PointerController::goToColorPage}};
+    bool saved = true;
+    for (const auto& page : pages) {
+        (pointer.*page.go)();
+        QCoreApplication::processEvents();
+        // The window as it is shaped on screen: pixels outside the mask are transparent.
+        QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRegion shape = window.mask();
+        if (!shape.isEmpty()) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!shape.contains(QPoint(x, y)))
+                        image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
+        saved = image.save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
+    }
+    pointer.goToMainPage();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList arguments = app.arguments();
+    const qsizetype screenshotFlag = arguments.indexOf(QStringLiteral("--screenshots"));
+    const bool screenshots = screenshotFlag >= 0 && screenshotFlag + 1 < arguments.size();
+
+    SingleInstance guard;
+    if (!screenshots && !guard.acquire())
+        return 0;
+
+    SimulatedMouse mouse;
+    X11InputSynth input;
+    LinuxShell shell;
+    DemoControls controls(mouse);
+
+    // Unplugging ends the program, as it does with the real mouse; the demo then waits with its
+    // control window, and replugging starts the program again. Every run's objects stay alive
+    // until the process ends, since their worker threads are never joined.
+    std::vector<std::unique_ptr<ProgramRuntime>> runs;
+    std::function<bool()> startProgram;
+    startProgram = [&]() -> bool {
+        runs.push_back(std::make_unique<ProgramRuntime>(
+            mouse, QCoreApplication::applicationDirPath().toStdString(), input, shell));
+        ProgramRuntime& runtime = *runs.back();
+        ZERA_VidurDlg& window = runtime.program().window();
+        guard.onRestoreRequested = [&window] { window.showNormal(); };
+        runtime.program().services().programEnded = [&runtime, &mouse, &controls] {
+            if (runtime.program().closeSequenceRan() || mouse.plugged()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            controls.noteProgramEnded();
+        };
+        return runtime.initialise();
+    };
+    controls.onReplug = [&] {
+        // A running program rescans on its own; only an ended one is started again.
+        if (runs.empty() || runs.back()->program().ended())
+            startProgram();
+    };
+
+    controls.onClosed = [&] {
+        // Without the program's window there is nothing left to show.
+        if (runs.back()->program().ended())
+            QCoreApplication::exit(0);
+    };
+
+    if (!startProgram()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    int code = 0;
+    if (screenshots) {
+        code = saveScreenshots(runs.back()->program(), arguments.at(screenshotFlag + 1)) ? 0 : 1;
+    } else {
+        const QRect frame = runs.back()->program().window().geometry();
+        controls.move(frame.right() + 20, frame.top());
+        controls.show();
+        code = app.exec();
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
+}

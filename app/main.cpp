@@ -1,0 +1,47 @@
+// virevur: the configuration tool and background companion of the mouse.
+#include "app/ProgramRuntime.h"
+#include "app/SingleInstance.h"
+#include "platform/linux/LinuxHid.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/X11InputSynth.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace virevur;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+
+    SingleInstance guard;
+    if (!guard.acquire())
+        return 0; // the running instance restores its window
+
+    LinuxHidBackend hid;
+    X11InputSynth input;
+    LinuxShell shell;
+    ProgramRuntime runtime(hid, QCoreApplication::applicationDirPath().toStdString(), input, shell);
+    ZERA_VidurDlg& window = runtime.program().window();
+    // Restored, not raised: a later start does not steal the focus.
+    guard.onRestoreRequested = [&window] { window.showNormal(); };
+
+    // Hot-plug events reach the program on this (the window) thread.
+    std::unique_ptr<QSocketNotifier> hotPlug;
+    if (hid.eventFd() >= 0) {
+        hotPlug = std::make_unique<QSocketNotifier>(hid.eventFd(), QSocketNotifier::Read);
+        QObject::connect(hotPlug.get(), &QSocketNotifier::activated,
+                         [&hid] { hid.dispatchPendingEvents(); });
+    }
+
+    int code = 0;
+    if (runtime.initialise())
+        code = app.exec();
+    // The driver and animation threads end with the process, never joined: some sit in a
+    // blocking read of the mouse that only the end of the process interrupts.
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
