@@ -1,6 +1,7 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
 //   virevur-demo --screenshots DIR  saves the three pages as DIR/page-*.png and ends
+//   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
@@ -62,9 +63,10 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     const qsizetype screenshotFlag = arguments.indexOf(QStringLiteral("--screenshots"));
     const bool screenshots = screenshotFlag >= 0 && screenshotFlag + 1 < arguments.size();
+    const bool firstPaint = arguments.contains(QStringLiteral("--first-paint"));
 
     SingleInstance guard;
-    if (!screenshots && !guard.acquire())
+    if (!screenshots && !firstPaint && !guard.acquire())
         return 0;
 
     SimulatedMouse mouse;
@@ -83,6 +85,12 @@ int main(int argc, char** argv)
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         guard.onRestoreRequested = [&window] { window.showNormal(); };
+        if (firstPaint) {
+            window.hooks.painted = [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            };
+        }
         runtime.program().services().programEnded = [&runtime, &mouse, &controls] {
             if (runtime.program().closeSequenceRan() || mouse.plugged()) {
                 QCoreApplication::exit(0);
@@ -111,6 +119,8 @@ int main(int argc, char** argv)
     int code = 0;
     if (screenshots) {
         code = saveScreenshots(runs.back()->program(), arguments.at(screenshotFlag + 1)) ? 0 : 1;
+    } else if (firstPaint) {
+        code = app.exec();
     } else {
         const QRect frame = runs.back()->program().window().geometry();
         controls.move(frame.right() + 20, frame.top());

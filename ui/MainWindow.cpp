@@ -91,6 +91,8 @@ void ZERA_VidurDlg::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), page);
+    if (hooks.painted)
+        hooks.painted();
 }
 
 void ZERA_VidurDlg::mouseMoveEvent(QMouseEvent* event)

@@ -31,6 +31,8 @@ struct MainWindowHooks {
     std::function<void(int advancedEntry)> advancedAction;
     std::function<void(bool create)> advancedControls;
     std::function<void()> fillMacroList;
+    // After every paint has reached the window (start-up timing, screenshots).
+    std::function<void()> painted;
 };
 
 // The main window: frameless, titled "Virevur", shaped by the skin's mask, every pixel composed
