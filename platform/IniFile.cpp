@@ -504,8 +504,14 @@ void IniDocument::write(std::string_view section, std::string_view key, std::str
         return line;
     };
     const auto insertAt = [this](std::size_t position, std::vector<Line> lines) {
-        if (position == m_lines.size() && !m_lines.empty() && m_lines.back().ending.empty())
-            m_lines.back().ending = "\r\n";
+        if (position == m_lines.size() && !m_lines.empty() && m_lines.back().ending.empty()) {
+            Line& last = m_lines.back();
+            last.ending = "\r\n";
+            // A stray odd byte at the end of a UTF-16 file would shift every unit that follows;
+            // the line is written from its decoded text instead.
+            if (m_encoding == Encoding::Utf16LeBom && last.original.size() % 2 != 0)
+                last.edited = true;
+        }
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position),
                        std::make_move_iterator(lines.begin()),
                        std::make_move_iterator(lines.end()));
