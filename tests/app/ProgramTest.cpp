@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,114 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
     while (restores == 0 && timer.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(restores, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const QPointF local(at);
+    const QPointF global(widget.mapToGlobal(at));
+    QMouseEvent event(type, local, global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+// Centre of cell i of the test skin (entry i of the main page).
+QPoint cell(int i)
+{
+    return {(i % 10) * 20 + 10, (i / 10) * 20 + 10};
+}
+
+void click(QWidget& widget, QPoint at)
+{
+    sendMouse(widget, QEvent::MouseMove, at, Qt::NoButton);
+    sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+class WindowTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        writeSkin(QDir(dir.filePath("skins")));
+        writeText(dir.filePath("config.ini"), "[Init]\r\nCurConfig=1\r\n[Config1]\r\nK1=1\r\n"
+                                              "DPI_SET_EN1=1\r\n[Config2]\r\nK1=1\r\nK2=17\r\n"
+                                              "DPI_SET_EN1=1\r\n");
+        program = start(mouse);
+        ASSERT_FALSE(program->ended());
+    }
+
+    SimulatedMouse mouse;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(WindowTest, ClicksReachTheModelAndTheMouse)
+{
+    ZERA_VidurDlg& window = program->window();
+    click(window, cell(5)); // profile tab 2: loads, uploads nothing
+    EXPECT_EQ(program->model().currentProfile, 2);
+    EXPECT_EQ(program->model().snapshot().K2, 17);
+    mouse.clearRecords();
+
+    click(window, cell(33)); // wheel setting 1
+    EXPECT_EQ(program->model().snapshot().WHEEL_STATUS, 1);
+    EXPECT_TRUE(mouse.featureReports().empty()) << "choices wait for apply";
+
+    click(window, cell(3)); // apply
+    EXPECT_EQ(mouse.state().wheel, 1);
+    EXPECT_EQ(config("Init", "CurConfig"), "2");
+
+    click(window, cell(11)); // colour page
+    EXPECT_EQ(program->flags().currentPage.load(), UiPage::Color);
+    click(window, cell(9)); // back to the main page
+    EXPECT_EQ(program->flags().currentPage.load(), UiPage::Main);
+}
+
+TEST_F(WindowTest, EnterAndEscapeNeverCloseTheWindow)
+{
+    ZERA_VidurDlg& window = program->window();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(program->ended());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(WindowTest, PressOnEmptySpaceDragsTheWindow)
+{
+    ZERA_VidurDlg& window = program->window();
+    const QPoint before = window.pos();
+    const QPoint start = cell(70); // entries 65.. are drawn only: empty space for the pointer
+    sendMouse(window, QEvent::MouseMove, start, Qt::NoButton);
+    sendMouse(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    if (window.windowHandle() && window.pos() == before) {
+        // Without a window manager that moves windows, the window follows the pointer itself.
+        sendMouse(window, QEvent::MouseMove, start + QPoint(30, 12), Qt::LeftButton);
+        sendMouse(window, QEvent::MouseButtonRelease, start + QPoint(30, 12), Qt::NoButton);
+    }
+    EXPECT_EQ(window.pos(), before + QPoint(30, 12));
+}
+
+TEST_F(WindowTest, PaintShowsTheWorkingSettings)
+{
+    // The pictures of the test skin are missing: only texts are drawn, on black.
+    program->window().pointer().pointerMoved(cell(17).x(), cell(17).y());
+    const QImage page = program->window().composePage();
+    ASSERT_EQ(page.size(), QSize(200, 160));
+    bool red = false;
+    for (int y = 20 * 1; y < 20 * 2; ++y)
+        for (int x = 140; x < 160; ++x)
+            red = red || page.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(red) << "the pointed-at label of K1 (code 1, 左键) is drawn in red";
 }
 
 } // namespace

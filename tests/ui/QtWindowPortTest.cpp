@@ -1,0 +1,84 @@
+#include "ui/QtWindowPort.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace virevur;
+
+namespace
+{
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_window_port";
+    static char* argv[] = {name, nullptr};
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+TEST(QtWindowPort, WorkerMessageIsShownOnTheWindowThreadAndWaitsForIt)
+{
+    app();
+    QWidget window;
+    QtWindowPort port(&window, QStringLiteral("virevur"));
+    QThread* shownOn = nullptr;
+    QString caption, text;
+    port.presenter = [&](const QString& c, const QString& t) {
+        shownOn = QThread::currentThread();
+        caption = c;
+        text = t;
+    };
+
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        port.showMessage("找不到配置文件");
+        returned = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!returned && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(shownOn, app().thread());
+    EXPECT_EQ(caption, QStringLiteral("virevur"));
+    EXPECT_EQ(text, QStringLiteral("找不到配置文件"));
+}
+
+// Counts paint events of the widget.
+struct PaintCounter : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
+{
+    app();
+    PaintCounter window;
+    window.resize(50, 50);
+    window.show();
+    QCoreApplication::processEvents();
+    QtWindowPort port(&window, QStringLiteral("virevur"));
+    const int before = window.paints;
+
+    std::thread worker([&] { port.requestRepaint(); });
+    worker.join();
+    EXPECT_EQ(window.paints, before) << "nothing painted on the worker's call";
+
+    QElapsedTimer timer;
+    timer.start();
+    while (window.paints == before && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(window.paints, before);
+}
+
+} // namespace
