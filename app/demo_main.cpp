@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,7 +39,12 @@ bool saveScreenshots(Program& program, const QString& folder)
     bool saved = true;
     for (const auto& page : pages) {
         (pointer.*page.go)();
-        QCoreApplication::processEvents();
+        // Show the activation prompt in its phase with the button number.
+        QElapsedTimer wait;
+        wait.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (!program.flags().blinkOn && wait.elapsed() < 2000);
         // The window as it is shaped on screen: pixels outside the mask are transparent.
         QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QRegion shape = window.mask();
