@@ -50,9 +50,6 @@ public:
     void setPickerOpen(bool open) { m_pickerOpen = open; }
     bool pickerOpen() const { return m_pickerOpen; }
 
-    // Forgets the pointer (the window was hidden or minimised under it).
-    void clearHover() { m_mainHover = m_colorHover = m_advancedHover = 255; }
-
 private:
     void pressOnMainPage(int x, int y);
     void pressOnAdvancedPage(int x, int y);
