@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@ using namespace virevur;
 
 namespace
 {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_program";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 void writeText(const QString& path, const QByteArray& text)
 {
@@ -57,7 +49,6 @@ class ProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("skins");
     }
@@ -190,7 +181,6 @@ TEST_F(ProgramTest, ArrivalRescansOnlyWhileDisconnectedAndPowerUploads)
 
 TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
 {
-    app();
     QTemporaryDir folder;
     SingleInstance first(folder.path());
     int restores = 0;
@@ -211,13 +201,27 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
 namespace
 {
 
+// The pointing device of the synthetic events. Without one Qt makes up a global device whose
+// destruction at exit outlives the application.
+const QPointingDevice& testMouse()
+{
+    static QPointingDevice* device = [] {
+        auto* mouse = new QPointingDevice(
+            QStringLiteral("test mouse"), 1, QInputDevice::DeviceType::Mouse,
+            QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3,
+            QString(), QPointingDeviceUniqueId(), QCoreApplication::instance());
+        return mouse;
+    }();
+    return *device;
+}
+
 void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
     const QPointF local(at);
     const QPointF global(widget.mapToGlobal(at));
-    QMouseEvent event(type, local, global,
+    QMouseEvent event(type, local, local, global,
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+                      Qt::NoModifier, &testMouse());
     QCoreApplication::sendEvent(&widget, &event);
 }
 

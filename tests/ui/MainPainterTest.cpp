@@ -12,16 +12,6 @@ using namespace virevur::test;
 namespace
 {
 
-// Painting needs a QGuiApplication for fonts; one for the whole test program.
-QGuiApplication& guiApp()
-{
-    static int argc = 1;
-    static char name[] = "test_mainwindow";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 MainPaintState baseline()
 {
     MainPaintState state;
@@ -50,7 +40,6 @@ void PrintTo(const PixelCase& c, std::ostream* os)
 class PainterPixels : public ::testing::TestWithParam<PixelCase>
 {
 protected:
-    void SetUp() override { guiApp(); }
     SkinLayout layout = tinyLayout();
     FlatPictures pictures;
 };
@@ -206,7 +195,6 @@ INSTANTIATE_TEST_SUITE_P(AdvancedPage, PainterPixels,
 class PainterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { guiApp(); }
     SkinLayout layout = tinyLayout();
     FlatPictures pictures;
 };

@@ -15,18 +15,8 @@ using namespace virevur;
 namespace
 {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_window_port";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 TEST(QtWindowPort, WorkerMessageIsShownOnTheWindowThreadAndWaitsForIt)
 {
-    app();
     QWidget window;
     QtWindowPort port(&window, QStringLiteral("virevur"));
     QThread* shownOn = nullptr;
@@ -49,7 +39,7 @@ TEST(QtWindowPort, WorkerMessageIsShownOnTheWindowThreadAndWaitsForIt)
     worker.join();
 
     EXPECT_TRUE(returned);
-    EXPECT_EQ(shownOn, app().thread());
+    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(caption, QStringLiteral("virevur"));
     EXPECT_EQ(text, QStringLiteral("找不到配置文件"));
 }
@@ -62,7 +52,6 @@ struct PaintCounter : QWidget {
 
 TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
 {
-    app();
     PaintCounter window;
     window.resize(50, 50);
     window.show();
