@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/PowerEvents.h"
 #include "app/SingleInstance.h"
 #include "platform/IniFile.h"
 #include "platform/fake/SimulatedMouse.h"
@@ -316,6 +317,21 @@ TEST_F(WindowTest, PaintShowsTheWorkingSettings)
         for (int x = 140; x < 160; ++x)
             red = red || page.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(red) << "the pointed-at label of K1 (code 1, 左键) is drawn in red";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PowerEvents, EverySleepSignalCountsWithOrWithoutABus)
+{
+    int events = 0;
+    PowerEvents power([&] { ++events; });
+    // Containers and CI have no system bus: watching fails quietly.
+    for (bool goingToSleep : {true, false})
+        QMetaObject::invokeMethod(&power, "prepareForSleep", Q_ARG(bool, goingToSleep));
+    EXPECT_EQ(events, 2);
 }
 
 } // namespace
