@@ -42,6 +42,7 @@ QImage filled(int width, int height, QColor colour)
 } // namespace
 
 struct PixelCase {
+    const char* name;
     QRgb colour;
     bool kept;
 };
@@ -61,12 +62,17 @@ TEST_P(MaskPixelTest, OnePixelOnWhite)
     EXPECT_TRUE(sameArea(shape, perPixelShape(mask)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DarkPixelRule, MaskPixelTest,
-    ::testing::Values(PixelCase{qRgb(101, 101, 101), false}, PixelCase{qRgb(100, 255, 255), true},
-                      PixelCase{qRgb(255, 100, 255), true}, PixelCase{qRgb(255, 255, 100), true},
-                      PixelCase{qRgb(100, 100, 100), true}, PixelCase{qRgb(0, 0, 0), true},
-                      PixelCase{qRgb(255, 255, 255), false}));
+INSTANTIATE_TEST_SUITE_P(DarkPixelRule, MaskPixelTest,
+                         ::testing::Values(PixelCase{"LightGrey101", qRgb(101, 101, 101), false},
+                                           PixelCase{"Red100", qRgb(100, 255, 255), true},
+                                           PixelCase{"Green100", qRgb(255, 100, 255), true},
+                                           PixelCase{"Blue100", qRgb(255, 255, 100), true},
+                                           PixelCase{"Grey100", qRgb(100, 100, 100), true},
+                                           PixelCase{"Black", qRgb(0, 0, 0), true},
+                                           PixelCase{"White", qRgb(255, 255, 255), false}),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(MaskShape, AllWhiteIsEmptyAndAllBlackIsTheWholeRectangle)
 {
