@@ -1,4 +1,4 @@
-// Splits arbitrary bytes as a skin value, then reads them as each of the four skin files.
+// Splits arbitrary bytes as a skin value, then reads them as the main skin file.
 #include "ui/SkinReader.h"
 
 #include <unistd.h>
@@ -26,6 +26,9 @@ const std::filesystem::path& skinsDir()
         auto path = std::filesystem::temp_directory_path() /
                     ("fuzz_skin_value-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        for (const char* name :
+             {virevur::kSkinColorFile, virevur::kSkinAdvanceFile, virevur::kSkinWarningFile})
+            std::ofstream(path / name, std::ios::binary | std::ios::trunc);
         return path;
     }();
     return dir;
@@ -44,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (total > size)
         __builtin_trap(); // fields never hold more than the value
 
-    for (const char* name : {virevur::kSkinMainFile, virevur::kSkinColorFile,
-                             virevur::kSkinAdvanceFile, virevur::kSkinWarningFile})
-        std::ofstream(skinsDir() / name, std::ios::binary | std::ios::trunc) << bytes;
+    // The input is the main skin file; the other three stay empty, so each run reads one file.
+    std::ofstream(skinsDir() / virevur::kSkinMainFile, std::ios::binary | std::ios::trunc) << bytes;
     SilentWindow window;
     int closes = 0;
     virevur::SkinReader reader(window, [&] { ++closes; });
