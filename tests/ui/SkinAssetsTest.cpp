@@ -196,8 +196,14 @@ TEST(GeneratedData, FactoryMacrosAreWholeRecords)
             EXPECT_GT(events, 0);
             EXPECT_LE(events, 216);
         }
-        // "复制粘贴" as UTF-16LE code units: 0x590D 0x5236 0x7C98 0x8D34.
-        EXPECT_EQ(macros.read("Macros", "0", 4000).substr(0, 24), "013089054082152124052141");
+        // "复制粘贴" as UTF-16LE code units: 0x590D 0x5236 0x7C98 0x8D34, then the terminator.
+        EXPECT_EQ(macros.read("Macros", "0", 4000).substr(0, 30), "013089054082152124052141000000");
+        // The rapid-fire macro: repeat mode 1, count 5 (low byte first), two events, then each
+        // event as code, action, delay low, delay high: left button down 30 ms, up 70 ms.
+        const std::string burst = macros.read("Macros", "3", 4000);
+        EXPECT_EQ(burst.substr(40 * 3, 12), "001005000002");
+        EXPECT_EQ(burst.substr(44 * 3, 24), "240001030000240002070000");
+        EXPECT_EQ(burst.substr(52 * 3), std::string(3192 - 52 * 3, '0'));
     }
 }
 
