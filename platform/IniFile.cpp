@@ -285,15 +285,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-void syncDirectory(const std::filesystem::path& directory)
-{
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // durability of the rename only; the content is already safe
-    ::close(fd);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -638,7 +629,8 @@ bool IniDocument::save(const std::filesystem::path& file) const
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(directory);
+    // The folder is not flushed: after a crash the name shows either the old or the new file, both
+    // whole, which is all a settings file needs; a second flush would double the cost of a save.
     return true;
 }
 
