@@ -478,11 +478,14 @@ std::string IniDocument::read(std::string_view section, std::string_view key,
 
 void IniDocument::write(std::string_view section, std::string_view key, std::string_view value)
 {
-    // A line break would split the entry and change the meaning of the rest of the file.
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
-        return;
+    // A line break would split the entry and change the meaning of the rest of the file; a name
+    // that would read back as something else would leave an entry that can never be found.
     const std::string sectionName = sanitizedUtf8(trimmed(section));
     const std::string keyName = sanitizedUtf8(trimmed(key));
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+        sectionName.find(']') != std::string::npos || keyName.find('=') != std::string::npos ||
+        keyName.starts_with(';') || keyName.starts_with('['))
+        return;
     const std::string valueText = sanitizedUtf8(value);
 
     const auto makeLine = [](std::string text, Line::Kind kind, std::string name) {
