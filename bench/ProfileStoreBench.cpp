@@ -1,5 +1,6 @@
 // loadProfile and saveProfile on a store of ten profile sections, the size of an installed
 // config.ini. Target: well under 1 ms each (a DPI button press saves from the driver thread).
+#include "platform/IniFile.h"
 #include "profiles/ProfileStore.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,19 @@ void BM_SaveDpiLevel(benchmark::State& state)
         store.saveDpiLevel(1);
 }
 BENCHMARK(BM_SaveDpiLevel)->Unit(benchmark::kMicrosecond);
+
+// A skin-sized file of Chinese labels in GB18030: the path through iconv.
+void BM_ParseGb18030(benchmark::State& state)
+{
+    std::string bytes = "[FUN_STRING]\r\n";
+    for (int i = 0; i < 300; ++i)
+        bytes += std::to_string(i) + "=\xD6\xD0\xCE\xC4\xC5\xE4\xD6\xC3,10,20,30,40\r\n";
+    for (auto _ : state) {
+        IniDocument document = IniDocument::parse(bytes);
+        benchmark::DoNotOptimize(document.read("FUN_STRING", "299", 256));
+    }
+}
+BENCHMARK(BM_ParseGb18030)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
