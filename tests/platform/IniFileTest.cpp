@@ -35,6 +35,11 @@ struct ReadCase {
     std::string expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IniReadTest : public ::testing::TestWithParam<ReadCase>
 {
 };
