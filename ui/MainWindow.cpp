@@ -16,11 +16,6 @@ namespace virevur
 
 namespace
 {
-QRect rectOf(const SkinRect& r)
-{
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
 const QString kProfileFilter = QStringLiteral("All Files(*.ini) (*.ini)");
 } // namespace
 
@@ -43,16 +38,20 @@ ZERA_VidurDlg::~ZERA_VidurDlg() = default;
 
 void ZERA_VidurDlg::applyMask(const QImage& mask)
 {
-    m_maskSize = mask.size();
-    const QRegion shape = buildMaskShape(mask);
-    // The three controls of the advanced page paint themselves; repaints of that page leave
-    // them out (a symmetric difference, so a control lying on a cut-out area would be added).
-    m_paintRegion = shape;
-    for (const SkinRect* control :
-         {&m_layout.macroNameEditRect, &m_layout.eventListRect, &m_layout.macroListRect})
-        m_paintRegion = m_paintRegion.xored(QRegion(rectOf(*control)));
+    const MainWindowShape shape = buildMainWindowShape(mask, m_layout);
+    if (!shape.valid) {
+        // A skin without its mask: show the whole picture area rather than nothing.
+        m_maskSize = kUnshapedSize;
+        m_paintRegion = QRegion(QRect(QPoint(0, 0), m_maskSize));
+        setFixedSize(m_maskSize);
+        clearMask();
+        update();
+        return;
+    }
+    m_maskSize = QSize(shape.maskWidth, shape.maskHeight);
+    m_paintRegion = shape.paintRegion;
     setFixedSize(m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize);
-    setMask(shape);
+    setMask(shape.windowShape);
     update();
 }
 

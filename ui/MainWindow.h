@@ -53,7 +53,9 @@ public:
 
     // Shapes the window from its mask picture: the window takes the mask's size and loses its
     // light pixels; paintRegion is the same shape without the advanced page's three controls.
+    // Without a usable mask the window stays a plain rectangle of kUnshapedSize.
     void applyMask(const QImage& mask);
+    static constexpr QSize kUnshapedSize{800, 600};
     QSize maskSize() const { return m_maskSize; }
     const QRegion& paintRegion() const { return m_paintRegion; }
 
