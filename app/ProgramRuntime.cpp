@@ -86,10 +86,8 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& app
 
 ProgramRuntime::~ProgramRuntime()
 {
-    // The driver thread lives as long as the process: it may sit in a blocking read that only
-    // the end of the process interrupts, so it is never joined here.
-    if (m_driver)
-        static_cast<void>(m_driver.release());
+    m_driver->requestStop();
+    m_driver.reset();
 }
 
 void ProgramRuntime::fillMacroState(MainPaintState& state) const

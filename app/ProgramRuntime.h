@@ -26,6 +26,9 @@ class ProgramRuntime
 public:
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell);
+    // The program itself never gets here: it ends the process with its threads running. Tests
+    // do: the driver thread is stopped and joined, which needs its read of the mouse to return
+    // (unplug the simulated mouse first), and the animation threads must have ended.
     ~ProgramRuntime();
 
     Program& program() { return *m_program; }

@@ -1,0 +1,99 @@
+// The whole program on the simulated mouse: start-up, the activation click through the real
+// driver thread, a software function, and the close sequence.
+#include "app/ProgramRuntime.h"
+#include "platform/fake/RecordingInputSynth.h"
+#include "platform/fake/RecordingShell.h"
+#include "platform/fake/SimulatedMouse.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace virevur;
+
+namespace
+{
+
+bool copyProgramFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    for (const char* name : {"config.ini", "Macro.dat"})
+        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
+            return false;
+    QDir().mkpath(QDir(to).filePath("skins"));
+    const QDir skins(source.filePath("skins"));
+    for (const QString& name : skins.entryList(QDir::Files))
+        if (!QFile::copy(skins.filePath(name), QDir(to).filePath("skins/" + name)))
+            return false;
+    return true;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+bool hasCommand(const std::vector<std::vector<std::uint8_t>>& reports, std::uint8_t command)
+{
+    for (const auto& report : reports)
+        if (report.size() > 1 && report[1] == command)
+            return true;
+    return false;
+}
+
+TEST(ProgramRuntime, ActivationSoftwareFunctionAndClose)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), dir.path()));
+    SimulatedMouse mouse;
+    RecordingInputSynth input;
+    RecordingShell shell;
+    {
+        ProgramRuntime runtime(mouse, dir.path().toStdString(), input, shell);
+        ASSERT_TRUE(runtime.initialise());
+        Program& program = runtime.program();
+        RuntimeFlags& flags = program.flags();
+
+        // Factory settings: K4 and K5 are software functions, so the driver waits for the
+        // activation click of button K4 (the mouse's button 8).
+        EXPECT_FALSE(flags.driverEngaged);
+        EXPECT_EQ(flags.blinkButton, 4);
+        EXPECT_EQ(mouse.state().buttonCodes[8], 0x1F);
+
+        mouse.clickButton(8);
+        EXPECT_TRUE(waitFor([&] { return flags.driverEngaged.load(); }));
+
+        // From now on K4 carries out its DPI function on the driver thread.
+        mouse.clearRecords();
+        mouse.clickButton(8);
+        EXPECT_TRUE(waitFor([&] { return hasCommand(mouse.featureReports(), 0x09); }));
+
+        // Alt+F4: seven Alt releases and the release report.
+        input.clear();
+        mouse.clearRecords();
+        program.window().close();
+        EXPECT_TRUE(program.ended());
+        EXPECT_TRUE(hasCommand(mouse.featureReports(), 0x20));
+        const auto events = input.events();
+        ASSERT_EQ(events.size(), 7u);
+        for (const auto& event : events)
+            EXPECT_EQ(event, RecordingInputSynth::keyEvent(0x12, 0, InputSynth::kKeyUp));
+
+        // The worker threads end: the driver's read fails once the mouse is gone, the blink
+        // thread at its next look at the engaged driver.
+        mouse.unplug();
+        EXPECT_TRUE(waitFor([&] { return !flags.blinkRunning.load(); }, 5000));
+    }
+}
+
+} // namespace
