@@ -8,12 +8,14 @@
 
 #include <functional>
 
-namespace virevur {
+namespace virevur
+{
 
 // Turns the working settings into the mouse's feature reports. Safe to call from the window
 // thread and the driver thread: each report is built in a buffer of the caller's own and the
 // settings are read under settingsLock (released while the code-19 message waits).
-class SettingsUploader {
+class SettingsUploader
+{
 public:
     SettingsUploader(ProfileStore& store, DeviceLink& link, HidBackend& hid, RuntimeFlags& flags,
                      WindowPort& window);
