@@ -1,4 +1,4 @@
-#include "tools/virevurctl/DeviceVerbs.h"
+#include "tools/virevurctl/Verbs.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST_F(ReportsVerb, PrintsEveryReportOfTheCurrentProfileAndTouchesNoFile)
               "DPI_SET4=0\r\nDPI_SET_EN4=1\r\nLED_STATUS=2\r\n");
     const std::string before = readAll(file);
     std::ostringstream out, err;
-    EXPECT_EQ(reportsVerb(file, out, err), 0);
+    EXPECT_EQ(ctl::dispatch({"reports", file.string()}, out, err), ctl::kExitSuccess);
     EXPECT_EQ(out.str(), "07 10 01 01\n"
                          "07 10 03 03\n"
                          "07 10 02 02\n"
@@ -65,12 +65,32 @@ TEST_F(ReportsVerb, PrintsEveryReportOfTheCurrentProfileAndTouchesNoFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
-TEST_F(ReportsVerb, MissingFileIsAnError)
+TEST_F(ReportsVerb, MissingFileIsAnEmptyStoreAndCreatesNothing)
 {
     std::ostringstream out, err;
-    EXPECT_EQ(reportsVerb(m_dir / "absent.ini", out, err), 1);
+    EXPECT_EQ(ctl::dispatch({"reports", (m_dir / "absent.ini").string()}, out, err),
+              ctl::kExitSuccess);
+    // Repaired empty profile: whatever it holds, wheel and DPI reports come last.
+    const std::string text = out.str();
+    EXPECT_NE(text.find("07 11 00 00\n07 09 "), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "absent.ini"));
+}
+
+TEST_F(ReportsVerb, UsageAndUnreadableFile)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(ctl::dispatch({"reports"}, out, err), ctl::kExitUsage);
+    EXPECT_EQ(ctl::dispatch({"apply"}, out, err), ctl::kExitUsage);
+    EXPECT_EQ(ctl::dispatch({"reports", m_dir.string()}, out, err), ctl::kExitFailure);
     EXPECT_TRUE(out.str().empty());
-    EXPECT_NE(err.str().find("absent.ini"), std::string::npos);
+}
+
+TEST_F(ReportsVerb, ApplyRefusesAMissingFileAndSendsNothing)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(ctl::dispatch({"apply", (m_dir / "typo.ini").string()}, out, err), ctl::kExitFailure);
+    EXPECT_NE(err.str().find("typo.ini"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "typo.ini"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tools/virevurctl/DeviceVerbs.h"
+#include "tools/virevurctl/Verbs.h"
 
 #include "device/DeviceLink.h"
 #include "device/FunctionCodes.h"
@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <system_error>
 
-namespace virevur
+namespace virevur::ctl
 {
 namespace
 {
@@ -61,12 +62,15 @@ std::deque<std::string> refusalNotes(SettingsModel& model)
     return notes;
 }
 
-bool checkReadable(const std::filesystem::path& configIni, std::ostream& err)
+// A missing file is an empty store, as for the program; one that exists but cannot be read
+// would silently give zeros, so it is refused.
+bool readableOrMissing(const std::filesystem::path& file, std::ostream& err)
 {
     std::error_code error;
-    if (std::filesystem::is_regular_file(configIni, error))
+    if (!std::filesystem::exists(file, error) ||
+        (std::filesystem::is_regular_file(file, error) && std::ifstream(file)))
         return true;
-    err << "virevurctl: cannot read " << configIni.string() << '\n';
+    err << "virevurctl: cannot read " << file.string() << "\n";
     return false;
 }
 
@@ -93,16 +97,23 @@ private:
 
 } // namespace
 
-int reportsVerb(const std::filesystem::path& configIni, std::ostream& out, std::ostream& err)
+int runReports(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    if (!checkReadable(configIni, err))
-        return 1;
+    if (arguments.size() != 1) {
+        printUsage(err);
+        return kExitUsage;
+    }
+    const std::filesystem::path configIni = arguments[0];
+    if (!readableOrMissing(configIni, err))
+        return kExitFailure;
+    // The upload writes the store; it writes this private copy instead.
     TempDir temp;
     std::error_code error;
     const auto copy = temp.path() / "config.ini";
-    if (temp.path().empty() || !std::filesystem::copy_file(configIni, copy, error)) {
+    if (temp.path().empty() || (std::filesystem::exists(configIni, error) &&
+                                !std::filesystem::copy_file(configIni, copy, error))) {
         err << "virevurctl: cannot make a working copy of " << configIni.string() << '\n';
-        return 1;
+        return kExitFailure;
     }
 
     SettingsModel model;
@@ -124,26 +135,36 @@ int reportsVerb(const std::filesystem::path& configIni, std::ostream& out, std::
                       report.at(2), report.at(3));
         out << line << '\n';
     }
-    return 0;
+    return out ? kExitSuccess : kExitFailure;
 }
 
-int applyVerb(const std::filesystem::path& configIni, std::ostream& out, std::ostream& err)
+int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    if (!checkReadable(configIni, err))
-        return 1;
+    if (arguments.size() != 1) {
+        printUsage(err);
+        return kExitUsage;
+    }
+    const std::filesystem::path configIni = arguments[0];
+    // Unlike the program, a missing file is refused here: a mistyped name must not send an
+    // empty profile to the mouse.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(configIni, error) || !std::ifstream(configIni)) {
+        err << "virevurctl: cannot read " << configIni.string() << '\n';
+        return kExitFailure;
+    }
     LinuxHidBackend hid;
     DeviceLink link;
     link.connected = discoverDevice(hid, link);
     if (!link.connected || link.writeHandle == 0) {
         err << "virevurctl: no Virevur mouse found (USB 18f8:0f99 with its configuration "
                "interface)\n";
-        return 1;
+        return kExitFailure;
     }
     if (link.writeHandle == kInvalidHidHandle) {
         err << "virevurctl: the mouse at " << link.devicePath
             << " cannot be opened for writing; install resources/70-virevur.rules (see README) "
                "or run with access to the hidraw node\n";
-        return 1;
+        return kExitFailure;
     }
 
     SettingsModel model;
@@ -155,7 +176,7 @@ int applyVerb(const std::filesystem::path& configIni, std::ostream& out, std::os
     SettingsUploader uploader(store, link, hid, flags, window);
     uploader.uploadSettings();
     out << "applied profile " << model.currentProfile << " to " << link.devicePath << '\n';
-    return 0;
+    return kExitSuccess;
 }
 
-} // namespace virevur
+} // namespace virevur::ctl
