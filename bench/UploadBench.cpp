@@ -69,7 +69,7 @@ void BM_DpiReport(benchmark::State& state)
     Rig rig;
     for (auto _ : state) {
         rig.uploader.sendDpiLedReport();
-        if (rig.mouse.sendAttempts().size() > 10000) {
+        if (rig.mouse.sendAttemptCount() > 100000) {
             state.PauseTiming();
             rig.mouse.clearRecords();
             state.ResumeTiming();

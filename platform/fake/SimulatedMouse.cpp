@@ -239,6 +239,12 @@ std::vector<SentFeatureReport> SimulatedMouse::sendAttempts() const
     return m_sent;
 }
 
+std::size_t SimulatedMouse::sendAttemptCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent.size();
+}
+
 std::vector<std::vector<std::uint8_t>> SimulatedMouse::featureReports() const
 {
     std::lock_guard lock(m_mutex);

@@ -100,6 +100,7 @@ public:
 
     // Records.
     std::vector<SentFeatureReport> sendAttempts() const;
+    std::size_t sendAttemptCount() const;
     std::vector<std::vector<std::uint8_t>> featureReports() const; // accepted ones, in order
     void clearRecords();
     std::vector<std::string> openLog() const; // "read PATH" / "write PATH", failed opens too
