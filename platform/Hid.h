@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // Handle of an opened HID interface. 0 means "not assigned yet"; kInvalidHidHandle is what a
 // failed open gives (non-zero, so it counts as assigned). Backends hand out positive numbers.
@@ -35,7 +36,8 @@ struct HidEvent {
 
 // The HID services the device link needs. Linux adapter: platform/linux (hidraw + libudev);
 // simulated mouse: platform/fake.
-class HidBackend {
+class HidBackend
+{
 public:
     virtual ~HidBackend() = default;
 
@@ -54,9 +56,16 @@ public:
     virtual std::optional<std::size_t> readInputReport(HidHandle handle,
                                                        std::span<std::uint8_t> buffer) = 0;
 
-    // Arrival and removal events, delivered in order on the thread that the backend documents
-    // (the Linux adapter delivers through the Qt event loop of the window thread).
+    // Arrival and removal events, delivered in order on the thread that the backend documents.
     virtual void setEventHandler(std::function<void(const HidEvent&)> handler) = 0;
+
+    // How the window thread receives those events without the backend knowing Qt: when
+    // eventFd() is not -1, the window watches it (a QSocketNotifier, for instance) and calls
+    // dispatchPendingEvents() on its own thread whenever it becomes readable; the handler then
+    // runs there, once per pending event, in order. A backend that returns -1 delivers its
+    // events by itself (the simulated mouse: on the thread that plugs or unplugs it).
+    virtual int eventFd() const { return -1; }
+    virtual void dispatchPendingEvents() {}
 };
 
 } // namespace virevur

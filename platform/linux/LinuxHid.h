@@ -49,10 +49,10 @@ public:
 
     // The monitor's file descriptor, or -1 when no monitor could be set up (no udev netlink, as in
     // some containers): hot-plug events are then not reported.
-    int eventFd() const;
+    int eventFd() const override;
     // Reads every event that is pending without blocking and hands each to the handler.
     // Thread that watches eventFd().
-    void dispatchPendingEvents();
+    void dispatchPendingEvents() override;
 
 private:
     HidHandle openPath(const std::string& path, int flags);
