@@ -25,7 +25,7 @@ bool discoverDevice(HidBackend& hid, DeviceLink& link)
 
         if (info.usagePage == kInputUsagePage && info.usage == kVendorUsage) {
             link.inputReportLength = info.inputReportLength;
-            link.readHandle = hid.openReadOnly(info.path);
+            link.readHandle = hid.openInputCollection(info);
         } else if (info.usagePage == kFeatureUsagePage && info.usage == kVendorUsage) {
             link.featureReportLength = info.featureReportLength;
             link.writeHandle = hid.openWriteOnly(info.path);

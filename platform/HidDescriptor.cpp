@@ -183,6 +183,10 @@ HidDescriptorInfo parseHidDescriptor(std::span<const std::uint8_t> bytes)
         c.info.inputReportLength = byteLength(c.input, result.usesReportIds);
         c.info.outputReportLength = byteLength(c.output, result.usesReportIds);
         c.info.featureReportLength = byteLength(c.feature, result.usesReportIds);
+        if (result.usesReportIds) {
+            for (const auto& [id, bits] : c.input)
+                c.info.inputReportIds.push_back(static_cast<std::uint8_t>(id));
+        }
         result.collections.push_back(c.info);
     }
     return result;

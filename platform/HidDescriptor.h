@@ -17,6 +17,8 @@ struct HidCollectionInfo {
     std::uint16_t inputReportLength = 0;
     std::uint16_t featureReportLength = 0;
     std::uint16_t outputReportLength = 0;
+    // IDs of the collection's input reports, ascending; empty when the descriptor uses none.
+    std::vector<std::uint8_t> inputReportIds;
 };
 
 struct HidDescriptorInfo {

@@ -104,6 +104,7 @@ std::vector<HidInterfaceInfo> interfacesOfNode(const std::string& path, const Hi
         info.usage = collection.usage;
         info.inputReportLength = collection.inputReportLength;
         info.featureReportLength = collection.featureReportLength;
+        info.inputReportIds = collection.inputReportIds;
         interfaces.push_back(info);
     }
     if (interfaces.empty())
@@ -126,8 +127,8 @@ LinuxHidBackend::LinuxHidBackend() : m_udev(udev_new())
 
 LinuxHidBackend::~LinuxHidBackend()
 {
-    for (const auto& [handle, fd] : m_fds)
-        ::close(fd);
+    for (const auto& [handle, node] : m_nodes)
+        ::close(node.fd);
     if (m_monitor)
         udev_monitor_unref(m_monitor);
     if (m_udev)
@@ -182,14 +183,15 @@ std::vector<std::optional<HidInterfaceInfo>> LinuxHidBackend::listInterfaces()
     return list;
 }
 
-HidHandle LinuxHidBackend::openPath(const std::string& path, int flags)
+HidHandle LinuxHidBackend::openPath(const std::string& path, int flags,
+                                    std::vector<std::uint8_t> inputReportIds)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
         return kInvalidHidHandle;
     std::lock_guard lock(m_mutex);
     const HidHandle handle = m_nextHandle++;
-    m_fds[handle] = fd;
+    m_nodes[handle] = OpenNode{fd, std::move(inputReportIds)};
     return handle;
 }
 
@@ -203,23 +205,30 @@ HidHandle LinuxHidBackend::openWriteOnly(const std::string& path)
     return openPath(path, O_WRONLY);
 }
 
-int LinuxHidBackend::fdOf(HidHandle handle) const
+HidHandle LinuxHidBackend::openInputCollection(const HidInterfaceInfo& interface)
+{
+    return openPath(interface.path, O_RDONLY, interface.inputReportIds);
+}
+
+std::optional<LinuxHidBackend::OpenNode> LinuxHidBackend::nodeOf(HidHandle handle) const
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_fds.find(handle);
-    return it == m_fds.end() ? -1 : it->second;
+    const auto it = m_nodes.find(handle);
+    if (it == m_nodes.end())
+        return std::nullopt;
+    return it->second;
 }
 
 bool LinuxHidBackend::sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> report)
 {
-    const int fd = fdOf(handle);
+    const auto node = nodeOf(handle);
     // The ioctl encodes the length in 14 bits.
-    if (fd < 0 || report.empty() || report.size() > 0x3FFF)
+    if (!node || report.empty() || report.size() > 0x3FFF)
         return false;
     std::vector<std::uint8_t> buffer(report.begin(), report.end());
     int result;
     do {
-        result = ::ioctl(fd, HIDIOCSFEATURE(buffer.size()), buffer.data());
+        result = ::ioctl(node->fd, HIDIOCSFEATURE(buffer.size()), buffer.data());
     } while (result < 0 && errno == EINTR);
     return result >= 0;
 }
@@ -227,17 +236,22 @@ bool LinuxHidBackend::sendFeatureReport(HidHandle handle, std::span<const std::u
 std::optional<std::size_t> LinuxHidBackend::readInputReport(HidHandle handle,
                                                             std::span<std::uint8_t> buffer)
 {
-    const int fd = fdOf(handle);
-    if (fd < 0 || buffer.empty())
+    const auto node = nodeOf(handle);
+    if (!node || buffer.empty())
         return std::nullopt;
-    ssize_t count;
-    do {
-        count = ::read(fd, buffer.data(), buffer.size());
-    } while (count < 0 && errno == EINTR);
-    // A node that went away reads as an error (ENODEV) or as end of file.
-    if (count <= 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(count);
+    for (;;) {
+        const ssize_t count = ::read(node->fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        // A node that went away reads as an error (ENODEV, EIO) or as end of file.
+        if (count <= 0)
+            return std::nullopt;
+        // A node shared by several collections delivers all their reports; a collection opened
+        // on its own sees only its own, as it would on a system with one handle per collection.
+        const auto& ids = node->inputReportIds;
+        if (ids.empty() || std::find(ids.begin(), ids.end(), buffer[0]) != ids.end())
+            return static_cast<std::size_t>(count);
+    }
 }
 
 void LinuxHidBackend::setEventHandler(std::function<void(const HidEvent&)> handler)

@@ -39,6 +39,8 @@ public:
     std::vector<std::optional<HidInterfaceInfo>> listInterfaces() override;
     HidHandle openReadOnly(const std::string& path) override;
     HidHandle openWriteOnly(const std::string& path) override;
+    // Reads on this handle skip the reports of the node's other collections (by report ID).
+    HidHandle openInputCollection(const HidInterfaceInfo& interface) override;
     // Any thread.
     bool sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> report) override;
     // Any thread; blocks in read(2). A node that goes away mid-read fails the read.
@@ -55,14 +57,19 @@ public:
     void dispatchPendingEvents() override;
 
 private:
-    HidHandle openPath(const std::string& path, int flags);
-    int fdOf(HidHandle handle) const;
+    struct OpenNode {
+        int fd = -1;
+        std::vector<std::uint8_t> inputReportIds; // empty: every report is delivered
+    };
+    HidHandle openPath(const std::string& path, int flags,
+                       std::vector<std::uint8_t> inputReportIds = {});
+    std::optional<OpenNode> nodeOf(HidHandle handle) const;
 
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
     std::function<void(const HidEvent&)> m_eventHandler;
     mutable std::mutex m_mutex; // guards the handle table
-    std::map<HidHandle, int> m_fds;
+    std::map<HidHandle, OpenNode> m_nodes;
     HidHandle m_nextHandle = 1;
 };
 

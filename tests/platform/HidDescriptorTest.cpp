@@ -116,10 +116,12 @@ TEST(HidDescriptor, VendorCollectionsWithReportIds)
     EXPECT_EQ(info.collections[0].usage, 1);
     EXPECT_EQ(info.collections[0].inputReportLength, 9);
     EXPECT_EQ(info.collections[0].featureReportLength, 0);
+    EXPECT_EQ(info.collections[0].inputReportIds, std::vector<std::uint8_t>{6});
     EXPECT_EQ(info.collections[1].usagePage, 0xFF01);
     EXPECT_EQ(info.collections[1].usage, 1);
     EXPECT_EQ(info.collections[1].inputReportLength, 0);
     EXPECT_EQ(info.collections[1].featureReportLength, 9);
+    EXPECT_TRUE(info.collections[1].inputReportIds.empty());
 }
 
 TEST(HidDescriptor, BootMouseWithoutReportIds)
@@ -132,6 +134,7 @@ TEST(HidDescriptor, BootMouseWithoutReportIds)
     EXPECT_EQ(info.collections[0].usage, 2);
     EXPECT_EQ(info.collections[0].inputReportLength, 3);
     EXPECT_EQ(info.collections[0].featureReportLength, 0);
+    EXPECT_TRUE(info.collections[0].inputReportIds.empty());
 }
 
 TEST(HidDescriptor, BootKeyboard)

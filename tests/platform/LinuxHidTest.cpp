@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +48,7 @@ TEST(LinuxHid, EveryTopLevelCollectionOfANodeIsAnInterface)
     }
     EXPECT_EQ(interfaces[0].usagePage, 0xFF00);
     EXPECT_EQ(interfaces[0].inputReportLength, 9);
+    EXPECT_EQ(interfaces[0].inputReportIds, std::vector<std::uint8_t>{6});
     EXPECT_EQ(interfaces[1].usagePage, 0xFF01);
     EXPECT_EQ(interfaces[1].featureReportLength, 9);
 
@@ -108,6 +109,32 @@ TEST_F(LinuxHidFiles, FailuresGiveInvalidHandlesAndFalse)
     ASSERT_GT(read, 0);
     EXPECT_NE(read, write);
     EXPECT_EQ(hid.readInputReport(read, one), 1u);
+}
+
+// The pointing and vendor collections of one node share its reads; the input collection opened
+// on its own must not take a movement report for a button press.
+TEST_F(LinuxHidFiles, InputCollectionSkipsTheReportsOfOtherCollections)
+{
+    const auto fifo = (m_dir / "hidraw").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int device = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    const std::uint8_t reports[] = {
+        1, 0xF8, 0x02, // report 1 (pointing): X = -8, looks like a press of button 8
+        6, 0xF3, 0x00, // report 6 (vendor input): button 3
+    };
+    ASSERT_EQ(::write(device, reports, sizeof reports), 6);
+
+    LinuxHidBackend hid;
+    HidInterfaceInfo input;
+    input.path = fifo;
+    input.inputReportIds = {6};
+    const HidHandle read = hid.openInputCollection(input);
+    ASSERT_GT(read, 0);
+    std::array<std::uint8_t, 3> report{};
+    EXPECT_EQ(hid.readInputReport(read, report), 3u);
+    EXPECT_EQ(report, (std::array<std::uint8_t, 3>{6, 0xF3, 0}));
+    ::close(device);
 }
 
 using LinuxHidThreads = TempDir;
