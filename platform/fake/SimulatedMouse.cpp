@@ -43,6 +43,7 @@ std::vector<std::optional<HidInterfaceInfo>> SimulatedMouse::listInterfaces()
                 info.usagePage = 0xFF00;
                 info.usage = 1;
                 info.inputReportLength = m_options.inputReportLength;
+                info.inputReportIds = {kInputReportId};
                 break;
             case SimulatedCollection::feature:
                 info.usagePage = 0xFF01;
