@@ -217,3 +217,25 @@ TEST(DeviceEvents, RepeatedArrivalRescansOnce)
 
 } // namespace
 } // namespace virevur
+
+namespace virevur
+{
+namespace
+{
+
+// The window's wiring: the backend's events go through the rules.
+TEST(DeviceEvents, UnplugOfTheDiscoveredMouseEndsTheLink)
+{
+    SimulatedMouse mouse(baseline());
+    DeviceLink link;
+    link.connected = discoverDevice(mouse, link);
+    std::vector<DeviceEventAction> actions;
+    mouse.setEventHandler(
+        [&](const HidEvent& event) { actions.push_back(handleDeviceEvent(event, link, mouse)); });
+    mouse.unplug();
+    EXPECT_EQ(actions, std::vector<DeviceEventAction>{DeviceEventAction::Removed});
+    EXPECT_FALSE(link.connected);
+}
+
+} // namespace
+} // namespace virevur
