@@ -15,12 +15,6 @@ namespace virevur
 namespace
 {
 
-bool samePath(const std::string& a, const std::string& b)
-{
-    return !a.empty() &&
-           QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 QString toQString(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
@@ -158,22 +152,15 @@ void Program::endProgram()
 
 void Program::onHidEvent(const HidEvent& event)
 {
-    if (!samePath(m_link.devicePath, event.path))
+    if (ended())
         return;
-    switch (event.kind) {
-    case HidEventKind::Arrival:
-        if (!m_link.connected)
-            m_link.connected = discoverDevice(*m_services.hid, m_link);
-        break;
-    case HidEventKind::Removal:
-        if (ended())
-            return;
-        m_link.connected = false;
-        if (m_services.removeTrayIcon)
-            m_services.removeTrayIcon();
-        endProgram();
-        break;
-    }
+    // Arrival rescans while the mouse is absent; removal of the mouse's own interface ends the
+    // program without the close sequence (the mouse is gone: nothing to release).
+    if (handleDeviceEvent(event, m_link, *m_services.hid) != DeviceEventAction::Removed)
+        return;
+    if (m_services.removeTrayIcon)
+        m_services.removeTrayIcon();
+    endProgram();
 }
 
 void Program::onPowerEvent()
