@@ -2,12 +2,14 @@
 
 #include "profiles/ProfileSettings.h"
 
-namespace virevur {
+namespace virevur
+{
 
 // What the driver thread asks of the settings model, the profile store and the uploader. The
 // program binds these to the real objects (driver/ProfileDriverServices.h); tests record calls.
 // All are called on the driver thread.
-class DriverServices {
+class DriverServices
+{
 public:
     virtual ~DriverServices() = default;
 

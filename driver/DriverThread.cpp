@@ -7,9 +7,11 @@
 #include <array>
 #include <mutex>
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint8_t kActivationReportId = 6;
 constexpr std::uint8_t kActivationEvent = 0;
@@ -23,23 +25,30 @@ constexpr std::uint8_t kVkVolumeMute = 0xAD;
 FunctionCode slotCode(const ProfileSettings& settings, int slot)
 {
     switch (slot) {
-    case 1: return settings.K1;
-    case 2: return settings.K2;
-    case 3: return settings.K3;
-    case 4: return settings.K4;
-    case 5: return settings.K5;
-    case 6: return settings.K6;
-    case 7: return settings.K7;
-    default: return 0;
+    case 1:
+        return settings.K1;
+    case 2:
+        return settings.K2;
+    case 3:
+        return settings.K3;
+    case 4:
+        return settings.K4;
+    case 5:
+        return settings.K5;
+    case 6:
+        return settings.K6;
+    case 7:
+        return settings.K7;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
 DriverThread::DriverThread(HidBackend& hid, const DeviceLink& link, RuntimeFlags& flags,
-                           SettingsModel& model, DriverServices& services,
-                           const MacroTable& macros, InputSynth& input, Shell& shell,
-                           WindowPort& window, Clock& clock)
+                           SettingsModel& model, DriverServices& services, const MacroTable& macros,
+                           InputSynth& input, Shell& shell, WindowPort& window, Clock& clock)
     : m_hid(hid), m_link(link), m_flags(flags), m_model(model), m_services(services),
       m_macros(macros), m_input(input), m_shell(shell), m_window(window), m_clock(clock),
       m_player(input, clock)
@@ -163,10 +172,18 @@ void DriverThread::runSoftwareFunction(FunctionCode code)
         m_input.key(kVkVolumeMute, 0, 0);
         m_input.key(kVkVolumeMute, 0, InputSynth::kKeyUp);
         break;
-    case 31: ctrlShortcut(0x43); break; // C
-    case 32: ctrlShortcut(0x56); break; // V
-    case 33: ctrlShortcut(0x41); break; // A
-    case 34: ctrlShortcut(0x5A); break; // Z
+    case 31:
+        ctrlShortcut(0x43);
+        break; // C
+    case 32:
+        ctrlShortcut(0x56);
+        break; // V
+    case 33:
+        ctrlShortcut(0x41);
+        break; // A
+    case 34:
+        ctrlShortcut(0x5A);
+        break; // Z
     case 35: {
         const std::uint8_t scan = m_input.scanCodeFor(kVkF4);
         m_input.key(kVkAlt, 0, 0);
@@ -175,12 +192,23 @@ void DriverThread::runSoftwareFunction(FunctionCode code)
         m_input.key(kVkAlt, 0, InputSynth::kKeyUp);
         break;
     }
-    case 36: m_shell.openComputerFolder(); break;
-    case 37: m_shell.lockWorkstation(); break;
-    case 38: m_shell.startCalculator(); break;
-    case 39: m_shell.startCommandPrompt(); break;
-    case 40: nextProfile(); break;
-    default: break; // no software function (27..30, an empty macro slot, ...)
+    case 36:
+        m_shell.openComputerFolder();
+        break;
+    case 37:
+        m_shell.lockWorkstation();
+        break;
+    case 38:
+        m_shell.startCalculator();
+        break;
+    case 39:
+        m_shell.startCommandPrompt();
+        break;
+    case 40:
+        nextProfile();
+        break;
+    default:
+        break; // no software function (27..30, an empty macro slot, ...)
     }
 }
 

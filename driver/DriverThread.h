@@ -16,7 +16,8 @@
 #include <span>
 #include <thread>
 
-namespace virevur {
+namespace virevur
+{
 
 class MacroTable;
 
@@ -28,7 +29,8 @@ class MacroTable;
 //
 // In the program it runs for the life of the process. Tests stop it with requestStop() and then
 // wake a blocked read (the simulated mouse's unplug or close does that).
-class DriverThread {
+class DriverThread
+{
 public:
     // The report byte that names a press: 0xF0 + the device's button number.
     static constexpr std::uint8_t kPressEventBase = 0xF0;
@@ -42,9 +44,9 @@ public:
 
     enum class Priority { Highest, Normal };
 
-    DriverThread(HidBackend& hid, const DeviceLink& link, RuntimeFlags& flags,
-                 SettingsModel& model, DriverServices& services, const MacroTable& macros,
-                 InputSynth& input, Shell& shell, WindowPort& window, Clock& clock);
+    DriverThread(HidBackend& hid, const DeviceLink& link, RuntimeFlags& flags, SettingsModel& model,
+                 DriverServices& services, const MacroTable& macros, InputSynth& input,
+                 Shell& shell, WindowPort& window, Clock& clock);
     // Stops and joins a thread that was started and not joined (only tests get here: in the
     // program the thread lives as long as the process).
     ~DriverThread();

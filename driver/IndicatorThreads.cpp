@@ -3,7 +3,8 @@
 #include <mutex>
 #include <thread>
 
-namespace virevur {
+namespace virevur
+{
 
 void IndicatorThreads::detachedLauncher(std::function<void()> body)
 {

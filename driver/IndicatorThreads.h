@@ -8,7 +8,8 @@
 #include <chrono>
 #include <functional>
 
-namespace virevur {
+namespace virevur
+{
 
 // The two threads that animate the main window; neither paints, both change flags and ask for a
 // repaint.
@@ -24,7 +25,8 @@ namespace virevur {
 //
 // Starters run on the window thread. Each thread is handed to the launcher, which in the program
 // starts a detached std::thread; tests pass one that keeps the threads to join them.
-class IndicatorThreads {
+class IndicatorThreads
+{
 public:
     using Launcher = std::function<void(std::function<void()>)>;
 

@@ -2,9 +2,11 @@
 
 #include "macros/MacroTable.h"
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 constexpr std::uint8_t kActionPress = 1;
 constexpr std::uint8_t kActionRelease = 2;
 constexpr std::uint8_t kFirstMouseCode = 0xF0;
@@ -13,13 +15,24 @@ constexpr std::uint8_t kFirstMouseCode = 0xF0;
 bool MacroPlayer::isExtendedKey(std::uint8_t code)
 {
     switch (code) {
-    case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27: case 0x28:
-    case 0x2C: case 0x2D: case 0x2E:
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x28:
+    case 0x2C:
+    case 0x2D:
+    case 0x2E:
     case 0x5B:
     case 0x5D:
     case 0x6F:
     case 0x90:
-    case 0xA1: case 0xA3: case 0xA5:
+    case 0xA1:
+    case 0xA3:
+    case 0xA5:
         return true;
     default:
         return false;
@@ -29,10 +42,14 @@ bool MacroPlayer::isExtendedKey(std::uint8_t code)
 std::uint8_t MacroPlayer::scanCodeOf(std::uint8_t code) const
 {
     switch (code) {
-    case 0x2C: return 0x37; // Print Screen
-    case 0x13: return 0x45; // Pause
-    case 0x5B: return 0x5B; // left Windows key
-    default: return m_input.scanCodeFor(code);
+    case 0x2C:
+        return 0x37; // Print Screen
+    case 0x13:
+        return 0x45; // Pause
+    case 0x5B:
+        return 0x5B; // left Windows key
+    default:
+        return m_input.scanCodeFor(code);
     }
 }
 

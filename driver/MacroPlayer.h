@@ -7,7 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
-namespace virevur {
+namespace virevur
+{
 
 class MacroTable;
 
@@ -19,7 +20,8 @@ class MacroTable;
 // clock from the start of the pass, cumulatively, so the time spent sending events does not add
 // up over a long macro. When the player falls far behind (the machine stalled), it waits each
 // delay from the late event instead of firing the missed events in a burst.
-class MacroPlayer {
+class MacroPlayer
+{
 public:
     // How far behind schedule an event may be before the schedule is moved to it.
     static constexpr std::chrono::milliseconds kCatchUpLimit{50};

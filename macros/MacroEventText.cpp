@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 
 constexpr std::array<std::string_view, 256> kKeyNames = [] {
     std::array<std::string_view, 256> t{};
@@ -55,9 +57,8 @@ constexpr std::array<std::string_view, 256> kKeyNames = [] {
     t[92] = "RWIN";
     t[93] = "APPS";
     t[95] = "SLEEP";
-    constexpr std::string_view numpad[10] = {"NUMPAD0", "NUMPAD1", "NUMPAD2", "NUMPAD3",
-                                             "NUMPAD4", "NUMPAD5", "NUMPAD6", "NUMPAD7",
-                                             "NUMPAD8", "NUMPAD9"};
+    constexpr std::string_view numpad[10] = {"NUMPAD0", "NUMPAD1", "NUMPAD2", "NUMPAD3", "NUMPAD4",
+                                             "NUMPAD5", "NUMPAD6", "NUMPAD7", "NUMPAD8", "NUMPAD9"};
     for (int i = 0; i < 10; ++i)
         t[96 + i] = numpad[i];
     t[106] = "MULTIPLY";

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // The texts in which the advanced page's event list shows a macro, UTF-8.
 

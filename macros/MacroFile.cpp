@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <system_error>
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kFieldWidth = 3;
 constexpr std::size_t kValueLength = kMacroFieldCount * kFieldWidth; // 3192
@@ -23,10 +25,14 @@ constexpr std::size_t recordOffsetOfField(std::size_t field)
         return field;
     const std::size_t k = (field - kHeaderFields) / 4;
     switch ((field - kHeaderFields) % 4) {
-    case 0: return 44 + 2 * k;      // code
-    case 1: return 45 + 2 * k;      // action
-    case 2: return 554 + 2 * k;     // delay, low byte
-    default: return 555 + 2 * k;    // delay, high byte
+    case 0:
+        return 44 + 2 * k; // code
+    case 1:
+        return 45 + 2 * k; // action
+    case 2:
+        return 554 + 2 * k; // delay, low byte
+    default:
+        return 555 + 2 * k; // delay, high byte
     }
 }
 
@@ -73,12 +79,10 @@ bool loadMacroFile(MacroTable& table, const std::filesystem::path& path, WindowP
 
     // A three-character buffer: at most two characters of the count are read. A count outside
     // the table (hand-edited file) is clamped into it rather than reading past the twelve slots.
-    const int count =
-        std::clamp<int>(parseDecimal(document.read(kMacroSection, "macroNum", 3)), 0,
-                        MacroTable::kSlotCount);
+    const int count = std::clamp<int>(parseDecimal(document.read(kMacroSection, "macroNum", 3)), 0,
+                                      MacroTable::kSlotCount);
     for (int i = 0; i < count; ++i) {
-        const std::string value =
-            document.read(kMacroSection, std::to_string(i), kValueLength + 1);
+        const std::string value = document.read(kMacroSection, std::to_string(i), kValueLength + 1);
         table.setRecord(i, decodeMacroRecord(value));
     }
     table.setMacroCount(count);

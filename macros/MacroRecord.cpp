@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace virevur {
+namespace virevur
+{
 
 std::u16string MacroRecord::name() const
 {

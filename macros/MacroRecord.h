@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace virevur {
+namespace virevur
+{
 
 // One event of a macro as the editor and the player see it: a key's virtual-key code or a mouse
 // button (240 left, 241 right, 242 and up middle), an action (1 press, 2 release, anything else
@@ -55,10 +56,7 @@ struct MacroRecord {
     }
 
     // k = 0 .. 254.
-    MacroEvent event(std::size_t k) const
-    {
-        return {events[2 * k], events[2 * k + 1], delay(k)};
-    }
+    MacroEvent event(std::size_t k) const { return {events[2 * k], events[2 * k + 1], delay(k)}; }
     void setEvent(std::size_t k, const MacroEvent& event)
     {
         events[2 * k] = event.code;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 constexpr int kMaxInsertableCount = 254;
 constexpr std::uint16_t kInsertedDelay = 30;
 } // namespace
@@ -130,8 +132,8 @@ void MacroTable::setEventDelay(int index, int position, std::int32_t value)
     if (!validSlot(index) || position < 0 || position >= static_cast<int>(MacroRecord::kEventSlots))
         return;
     std::lock_guard lock(m_writeLock);
-    m_slots[static_cast<std::size_t>(index)].setDelay(
-        static_cast<std::size_t>(position), static_cast<std::uint16_t>(value & 0xFFFF));
+    m_slots[static_cast<std::size_t>(index)].setDelay(static_cast<std::size_t>(position),
+                                                      static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
 std::optional<int> MacroTable::macroForFunctionCode(std::int32_t code) const

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace virevur {
+namespace virevur
+{
 
 class WindowPort;
 
@@ -19,7 +20,8 @@ class WindowPort;
 // thread only takes copies (copyForFunctionCode). Writers change the table under a small mutex
 // that the copy takes as well, so the player never sees a half-written record; the window
 // thread's own reads need no lock since nobody else writes.
-class MacroTable {
+class MacroTable
+{
 public:
     static constexpr int kSlotCount = 12;
     static constexpr std::int32_t kFirstMacroCode = 41; // function code of slot 0

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
-namespace virevur {
+namespace virevur
+{
 
 // Time as the worker threads see it, so tests can run their waits without real delays and still
 // check the schedule. Every member may be called from any thread.
-class Clock {
+class Clock
+{
 public:
     using Duration = std::chrono::steady_clock::duration;
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -20,7 +22,8 @@ public:
 };
 
 // The real steady clock.
-class SteadyClock final : public Clock {
+class SteadyClock final : public Clock
+{
 public:
     TimePoint now() override { return std::chrono::steady_clock::now(); }
     void sleepUntil(TimePoint deadline) override { std::this_thread::sleep_until(deadline); }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // Handle of an opened HID interface. 0 means "not assigned yet"; kInvalidHidHandle is what a
 // failed open gives (non-zero, so it counts as assigned). Backends hand out positive numbers.
@@ -35,7 +36,8 @@ struct HidEvent {
 
 // The HID services the device link needs. Linux adapter: platform/linux (hidraw + libudev);
 // simulated mouse: platform/fake.
-class HidBackend {
+class HidBackend
+{
 public:
     virtual ~HidBackend() = default;
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // An INI file held in memory with the semantics of the Windows profile-string functions, as far
 // as this program relies on them:
@@ -21,7 +22,8 @@ namespace virevur {
 // Files are read as UTF-8 (with or without BOM), UTF-16LE with BOM, or, when the bytes are not
 // valid UTF-8, as GB18030. Text is UTF-8 in memory. A file is written back in the encoding it was
 // read in (new files: UTF-8 without BOM).
-class IniDocument {
+class IniDocument
+{
 public:
     // A missing or unreadable file gives an empty document.
     static IniDocument load(const std::filesystem::path& file);

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-namespace virevur {
+namespace virevur
+{
 
 // Synthetic keyboard and mouse-button input, in the terms the driver's sequences and the stored
 // macros are written in: Windows virtual-key codes with a PC set-1 scan code and two flags, and
@@ -10,7 +11,8 @@ namespace virevur {
 //
 // Adapters: platform/linux/X11InputSynth (XTest), platform/fake/RecordingInputSynth (tests).
 // Every member may be called from any thread.
-class InputSynth {
+class InputSynth
+{
 public:
     // Flags of key().
     static constexpr std::uint32_t kExtendedKey = 0x0001;

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-namespace virevur {
+namespace virevur
+{
 
 // The standard PC set-1 scan codes of the Windows virtual keys that macros and the driver's
 // shortcuts can name (US layout), as the system's virtual-key-to-scan-code mapping gives them.
@@ -55,31 +56,31 @@ inline constexpr std::array<std::uint8_t, 256> kPcScanCodes = [] {
     t[0x6F] = 0x35; // DIVIDE
     for (int i = 0; i < 10; ++i)
         t[0x70 + i] = static_cast<std::uint8_t>(0x3B + i); // F1..F10
-    t[0x7A] = 0x57;                                         // F11
-    t[0x7B] = 0x58;                                         // F12
+    t[0x7A] = 0x57;                                        // F11
+    t[0x7B] = 0x58;                                        // F12
     for (int i = 0; i < 11; ++i)
         t[0x7C + i] = static_cast<std::uint8_t>(0x64 + i); // F13..F23
-    t[0x87] = 0x76;                                         // F24
-    t[0x90] = 0x45;                                         // NUMLOCK
-    t[0x91] = 0x46;                                         // SCROLL
-    t[0xA0] = 0x2A;                                         // LSHIFT
-    t[0xA1] = 0x36;                                         // RSHIFT
-    t[0xA2] = 0x1D;                                         // LCONTROL
-    t[0xA3] = 0x1D;                                         // RCONTROL
-    t[0xA4] = 0x38;                                         // LMENU
-    t[0xA5] = 0x38;                                         // RMENU
-    t[0xBA] = 0x27;                                         // OEM_1 ;:
-    t[0xBB] = 0x0D;                                         // OEM_PLUS =+
-    t[0xBC] = 0x33;                                         // OEM_COMMA
-    t[0xBD] = 0x0C;                                         // OEM_MINUS
-    t[0xBE] = 0x34;                                         // OEM_PERIOD
-    t[0xBF] = 0x35;                                         // OEM_2 /?
-    t[0xC0] = 0x29;                                         // OEM_3 `~
-    t[0xDB] = 0x1A;                                         // OEM_4 [{
-    t[0xDC] = 0x2B;                                         // OEM_5 \|
-    t[0xDD] = 0x1B;                                         // OEM_6 ]}
-    t[0xDE] = 0x28;                                         // OEM_7 '"
-    t[0xE2] = 0x56;                                         // OEM_102 <>
+    t[0x87] = 0x76;                                        // F24
+    t[0x90] = 0x45;                                        // NUMLOCK
+    t[0x91] = 0x46;                                        // SCROLL
+    t[0xA0] = 0x2A;                                        // LSHIFT
+    t[0xA1] = 0x36;                                        // RSHIFT
+    t[0xA2] = 0x1D;                                        // LCONTROL
+    t[0xA3] = 0x1D;                                        // RCONTROL
+    t[0xA4] = 0x38;                                        // LMENU
+    t[0xA5] = 0x38;                                        // RMENU
+    t[0xBA] = 0x27;                                        // OEM_1 ;:
+    t[0xBB] = 0x0D;                                        // OEM_PLUS =+
+    t[0xBC] = 0x33;                                        // OEM_COMMA
+    t[0xBD] = 0x0C;                                        // OEM_MINUS
+    t[0xBE] = 0x34;                                        // OEM_PERIOD
+    t[0xBF] = 0x35;                                        // OEM_2 /?
+    t[0xC0] = 0x29;                                        // OEM_3 `~
+    t[0xDB] = 0x1A;                                        // OEM_4 [{
+    t[0xDC] = 0x2B;                                        // OEM_5 \|
+    t[0xDD] = 0x1B;                                        // OEM_6 ]}
+    t[0xDE] = 0x28;                                        // OEM_7 '"
+    t[0xE2] = 0x56;                                        // OEM_102 <>
     return t;
 }();
 

@@ -1,12 +1,14 @@
 #pragma once
 
-namespace virevur {
+namespace virevur
+{
 
 // Desktop actions that buttons can trigger. Each returns at once: programs are started detached
 // and failures are ignored, as a button press has nobody to report them to. Any thread.
 //
 // Adapters: platform/linux/LinuxShell, platform/fake/RecordingShell (tests).
-class Shell {
+class Shell
+{
 public:
     virtual ~Shell() = default;
 

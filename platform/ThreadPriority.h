@@ -1,6 +1,7 @@
 #pragma once
 
-namespace virevur {
+namespace virevur
+{
 
 // Raises the calling thread to the highest scheduling priority the system grants this process:
 // a real-time policy when permitted, else the lowest nice value permitted, else nothing. Returns

@@ -6,13 +6,15 @@
 #include <mutex>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // A clock whose time moves only when someone sleeps: sleepUntil returns at once and sets the
 // time to the deadline (time never goes back). Records every requested sleep as the duration it
 // advanced the clock by. onSleep, when set, runs after each sleep on the sleeping thread (outside
 // the clock's lock) so a test can change the world between a thread's steps. Thread-safe.
-class ManualClock final : public Clock {
+class ManualClock final : public Clock
+{
 public:
     TimePoint now() override
     {

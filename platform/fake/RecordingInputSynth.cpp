@@ -2,7 +2,8 @@
 
 #include "platform/ScanCodes.h"
 
-namespace virevur {
+namespace virevur
+{
 
 void RecordingInputSynth::key(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags)
 {

@@ -8,10 +8,12 @@
 #include <mutex>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // Records every synthetic event with the steady-clock time it was asked for. Thread-safe.
-class RecordingInputSynth final : public InputSynth {
+class RecordingInputSynth final : public InputSynth
+{
 public:
     struct Event {
         enum class Kind { Key, MouseButton } kind = Kind::Key;
@@ -32,7 +34,10 @@ public:
     {
         return {Event::Kind::Key, virtualKey, scanCode, flags, {}};
     }
-    static Event mouseEvent(std::uint32_t flags) { return {Event::Kind::MouseButton, 0, 0, flags, {}}; }
+    static Event mouseEvent(std::uint32_t flags)
+    {
+        return {Event::Kind::MouseButton, 0, 0, flags, {}};
+    }
 
     void key(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
     void mouseButton(std::uint32_t flags) override;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // Records the desktop actions asked for, by name: "folder", "lock", "calculator", "terminal".
-class RecordingShell final : public Shell {
+class RecordingShell final : public Shell
+{
 public:
     void openComputerFolder() override { record("folder"); }
     void lockWorkstation() override { record("lock"); }

@@ -14,7 +14,8 @@
 
 extern char** environ;
 
-namespace virevur {
+namespace virevur
+{
 
 struct LinuxShell::State {
     std::mutex mutex;
@@ -22,7 +23,8 @@ struct LinuxShell::State {
     int running = 0;
 };
 
-namespace {
+namespace
+{
 
 std::string currentSearchPath(const std::string& configured)
 {
@@ -43,7 +45,8 @@ std::optional<std::string> findProgram(const std::string& name, const std::strin
         // An empty entry means the current directory, as in execvp.
         const std::string candidate =
             (end > start ? searchPath.substr(start, end - start) : std::string(".")) + "/" + name;
-        struct stat info {};
+        struct stat info {
+        };
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
@@ -108,7 +111,7 @@ LinuxShell::~LinuxShell() = default;
 
 const std::vector<std::string>& LinuxShell::calculators()
 {
-    static const std::vector<std::string> list{"gnome-calculator", "kcalc",  "galculator",
+    static const std::vector<std::string> list{"gnome-calculator", "kcalc", "galculator",
                                                "mate-calc",        "xcalc", "qalculate-gtk"};
     return list;
 }
@@ -120,7 +123,8 @@ const std::vector<std::string>& LinuxShell::terminals()
     return list;
 }
 
-namespace {
+namespace
+{
 
 void runDetached(const std::shared_ptr<LinuxShell::State>& state, std::function<void()> work);
 
@@ -164,7 +168,8 @@ void LinuxShell::waitUntilIdle()
     m_state->idle.wait(lock, [this] { return m_state->running == 0; });
 }
 
-namespace {
+namespace
+{
 
 void runDetached(const std::shared_ptr<LinuxShell::State>& state, std::function<void()> work)
 {

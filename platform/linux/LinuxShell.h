@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-namespace virevur {
+namespace virevur
+{
 
 // Desktop actions through the usual freedesktop tools. Every action runs on a short-lived
 // detached worker, so the calling thread (the driver thread) never waits for a program: the
 // worker starts the program with posix_spawnp in a session of its own (no shell involved) and
 // reaps it, so no zombie is left behind. Failures are ignored.
-class LinuxShell final : public Shell {
+class LinuxShell final : public Shell
+{
 public:
     // searchPath: the directories (colon-separated) in which programs are looked up; empty means
     // $PATH at the time of each action.

@@ -6,7 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace virevur {
+namespace virevur
+{
 
 bool raiseCurrentThreadPriority()
 {

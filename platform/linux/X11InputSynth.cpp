@@ -7,9 +7,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace virevur {
+namespace virevur
+{
 
-namespace {
+namespace
+{
 
 // Virtual-key code -> X keysym for every key a macro or a shortcut can name.
 constexpr std::array<unsigned long, 256> kKeysyms = [] {
@@ -134,13 +136,26 @@ void X11InputSynth::mouseButton(std::uint32_t flags)
     unsigned int button = 0;
     bool press = false;
     switch (flags) {
-    case kLeftDown: button = 1, press = true; break;
-    case kLeftUp: button = 1; break;
-    case kRightDown: button = 3, press = true; break;
-    case kRightUp: button = 3; break;
-    case kMiddleDown: button = 2, press = true; break;
-    case kMiddleUp: button = 2; break;
-    default: return;
+    case kLeftDown:
+        button = 1, press = true;
+        break;
+    case kLeftUp:
+        button = 1;
+        break;
+    case kRightDown:
+        button = 3, press = true;
+        break;
+    case kRightUp:
+        button = 3;
+        break;
+    case kMiddleDown:
+        button = 2, press = true;
+        break;
+    case kMiddleUp:
+        button = 2;
+        break;
+    default:
+        return;
     }
     if (!m_display)
         return;

@@ -9,14 +9,16 @@
 
 struct _XDisplay; // Xlib's Display, kept out of this header
 
-namespace virevur {
+namespace virevur
+{
 
 // Synthetic input through the XTest extension on an X connection of its own. Virtual keys are
 // turned into X keysyms and then into keycodes of the server's current keyboard map; keys that
 // the map cannot produce are skipped. Scan codes and the extended-key flag are not needed by X
 // and are ignored. The three mouse buttons become X buttons 1 (left), 3 (right) and 2 (middle).
 // Thread-safe: calls are serialised on one mutex and each event is flushed at once.
-class X11InputSynth final : public InputSynth {
+class X11InputSynth final : public InputSynth
+{
 public:
     // Opens the display (nullptr: $DISPLAY). Check isOpen(): without a server or without XTest
     // every call does nothing.
