@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@ namespace virevur
 
 bool raiseCurrentThreadPriority()
 {
+    // Macro delays are waited with sleeps; the default 50 us timer slack would add to each.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // A real-time round-robin policy needs CAP_SYS_NICE or an RLIMIT_RTPRIO grant; try the highest
     // priority first and step down to what the limit allows.
     const int maxPriority = sched_get_priority_max(SCHED_RR);
