@@ -4,11 +4,13 @@
 #include "driver/DriverServices.h"
 #include "profiles/ProfileStore.h"
 
-namespace virevur {
+namespace virevur
+{
 
 // The driver thread's services as the program provides them: the DPI step of the settings
 // model, the profile store ("config.ini") and the settings upload.
-class ProfileDriverServices final : public DriverServices {
+class ProfileDriverServices final : public DriverServices
+{
 public:
     ProfileDriverServices(ProfileStore& store, SettingsUploader& uploader)
         : m_store(store), m_uploader(uploader)

@@ -58,14 +58,16 @@ TEST_F(IndicatorTest, BlinkRunsInBurstsOfSixUntilTheMouseAnswers)
     flags.blinkOn = true;
     int sleeps = 0;
     std::vector<bool> phases;
+    bool runningWhileBlinking = true;
     clock.onSleep = [&] {
+        runningWhileBlinking = runningWhileBlinking && flags.blinkRunning;
         phases.push_back(flags.blinkOn);
         if (++sleeps == 8)
             flags.driverEngaged = true; // answered in the middle of the second burst
     };
     indicators.startBlinkThread();
-    EXPECT_TRUE(flags.blinkRunning);
     joinAll();
+    EXPECT_TRUE(runningWhileBlinking);
     EXPECT_EQ(clock.sleeps(), Durations(12, 500ms)) << "the second burst is completed";
     EXPECT_EQ(window.repaints(), 12);
     EXPECT_EQ(phases, (std::vector<bool>{false, true, false, true, false, true, false, true, false,

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-namespace virevur {
-namespace {
+namespace virevur
+{
+namespace
+{
 
 std::string readAll(const std::filesystem::path& file)
 {
@@ -35,7 +37,8 @@ MacroRecord fullRecord(std::uint8_t seed)
     return record;
 }
 
-class MacroFileTest : public ::testing::Test {
+class MacroFileTest : public ::testing::Test
+{
 protected:
     void fillTable(int count)
     {
@@ -62,8 +65,8 @@ TEST_F(MacroFileTest, RecordEncodingPutsEachEventsBytesTogether)
     const std::string value = encodeMacroRecord(record);
     ASSERT_EQ(value.size(), 3192u);
     EXPECT_EQ(value.substr(0, 18), "065000066000000000");
-    EXPECT_EQ(value.substr(3 * 40, 12), "001044001002");           // mode, count 300, events
-    EXPECT_EQ(value.substr(3 * 44, 12), "065001007001");           // event 0
+    EXPECT_EQ(value.substr(3 * 40, 12), "001044001002");             // mode, count 300, events
+    EXPECT_EQ(value.substr(3 * 44, 12), "065001007001");             // event 0
     EXPECT_EQ(value.substr(3 * (44 + 4 * 254), 12), "240002042000"); // event 254, the last field
     EXPECT_EQ(decodeMacroRecord(value), record);
 }
@@ -76,12 +79,11 @@ TEST_F(MacroFileTest, DecodingIsLenient)
         std::uint8_t byte1;
     };
     const Case cases[] = {
-        {"300", 44, 0},      // low 8 bits
-        {"0650", 65, 0},     // a short second field
-        {"06", 6, 0},        // a short first field
-        {"x12 7-12", 0, 7},  // non-numeric, leading blank
-        {"", 0, 0},
-        {"-01256", 255, 0},  // sign: -1 keeps its low 8 bits; 256 becomes 0
+        {"300", 44, 0},                         // low 8 bits
+        {"0650", 65, 0},                        // a short second field
+        {"06", 6, 0},                           // a short first field
+        {"x12 7-12", 0, 7},                     // non-numeric, leading blank
+        {"", 0, 0},         {"-01256", 255, 0}, // sign: -1 keeps its low 8 bits; 256 becomes 0
     };
     for (const auto& c : cases) {
         const auto bytes = decodeMacroRecord(c.value).toBytes();
@@ -154,7 +156,7 @@ TEST_F(MacroFileTest, CountIsReadFromTwoCharactersAndClamped)
         const char* count;
         int expected;
     };
-    const Case cases[] = {{"3", 3}, {"12", 12}, {"99", 12}, {"123", 12} /* "12" */,
+    const Case cases[] = {{"3", 3},  {"12", 12}, {"99", 12}, {"123", 12} /* "12" */,
                           {"-4", 0}, {"x", 0},   {" 7", 7}};
     for (const auto& c : cases) {
         const auto file = dir / "count.dat";

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 
-namespace virevur::ctl {
+namespace virevur::ctl
+{
 
-namespace {
+namespace
+{
 
 // Messages of the macro file go to the diagnostics stream.
-class StreamWindowPort final : public WindowPort {
+class StreamWindowPort final : public WindowPort
+{
 public:
     explicit StreamWindowPort(std::ostream& err) : m_err(err) {}
     void showMessage(std::string_view text) override { m_err << text << '\n'; }
