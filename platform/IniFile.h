@@ -25,7 +25,8 @@ namespace virevur
 class IniDocument
 {
 public:
-    // A missing or unreadable file gives an empty document.
+    // A missing or unreadable file gives an empty document. A document of a file that exists but
+    // could not be read refuses to be saved, so that a passing read error never wipes a file.
     static IniDocument load(const std::filesystem::path& file);
 
     // The value, quotes and surrounding blanks removed, or nothing when the section or key is
@@ -37,6 +38,7 @@ public:
     std::string read(std::string_view section, std::string_view key, std::size_t bufferSize) const;
 
     // Creates the section and key when they are missing, else replaces the value in place.
+    // A section, key or value holding a line break is not written (it would corrupt the file).
     void write(std::string_view section, std::string_view key, std::string_view value);
 
     bool hasSection(std::string_view section) const;
@@ -59,10 +61,18 @@ private:
         std::string section; // for section lines: the trimmed name
         std::string key;     // for key lines: the trimmed key
         enum class Kind { Other, Section, Key } kind = Kind::Other;
+        // The line's bytes as found in the file (its encoding, no line end). Lines that were
+        // never written are saved from these, so that even bytes that did not decode cleanly
+        // come back unchanged.
+        std::string original;
+        bool edited = false;
+        std::string ending; // "\r\n", "\n", "\r" or "" (last line without a line end)
     };
     std::vector<Line> m_lines;
     Encoding m_encoding = Encoding::Utf8;
     bool m_endsWithNewline = true;
+    // The file existed but could not be read: saving would replace content we never saw.
+    bool m_unreadable = false;
 
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;

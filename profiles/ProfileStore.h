@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
-namespace virevur {
+namespace virevur
+{
+
+class IniDocument;
 
 // The profile store "config.ini": sections "Init" (key "CurConfig"), "Config1".."Config6" and
 // "CfgReset2".."CfgReset5". Every operation runs under the model's settingsLock, reports nothing
 // and ignores write failures, as the rest of the program expects.
-class ProfileStore {
+class ProfileStore
+{
 public:
     ProfileStore(SettingsModel& model, std::filesystem::path configPath);
 
@@ -19,7 +24,10 @@ public:
     // Replaces every field of workingSettings, appliedDpi and dpiChoice from the section
     // ("CfgReset" if fromReset, else "Config") + slot of file, repairing what is out of range.
     void loadProfile(const std::filesystem::path& file, ProfileSlot slot, bool fromReset = false);
-    void loadProfile(ProfileSlot slot, bool fromReset = false) { loadProfile(m_configPath, slot, fromReset); }
+    void loadProfile(ProfileSlot slot, bool fromReset = false)
+    {
+        loadProfile(m_configPath, slot, fromReset);
+    }
     // Writes the 17 keys of section "Config" + slot in one file write.
     void saveProfile(const std::filesystem::path& file, ProfileSlot slot);
     void saveProfile(ProfileSlot slot) { saveProfile(m_configPath, slot); }
@@ -43,6 +51,12 @@ public:
     std::function<void()> uploadHook;
 
     SettingsModel& model() { return m_model; }
+
+    // The 17 keys of a profile section exactly as stored: read buffers of 5 (10 for the DPI
+    // pairs), low 8 bits of steps and LED mode, enable flag = value != 0. No repair; a missing
+    // section gives zeros. loadProfile applies repairedProfile to this.
+    static ProfileSettings readProfileSection(const IniDocument& document,
+                                              std::string_view section);
 
 private:
     SettingsModel& m_model;

@@ -1,0 +1,661 @@
+#include "platform/IniFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace virevur
+{
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool hasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 / UTF-16
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not a valid,
+// shortest-form encoding of a scalar value.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        out = lead;
+        return 1;
+    }
+    std::size_t length;
+    char32_t value;
+    char32_t minimum;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    out = value;
+    return length;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = decodeUtf8(text, i, c);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Valid UTF-8 in, the same out; each byte that does not decode becomes U+FFFD.
+std::string sanitizedUtf8(std::string_view text)
+{
+    if (isValidUtf8(text))
+        return std::string(text);
+    std::string out;
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = decodeUtf8(text, i, c);
+        if (length == 0) {
+            appendUtf8(out, kReplacement);
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+// UTF-16LE bytes (even length) to UTF-8; unpaired surrogates become U+FFFD.
+std::string utf16LeToUtf8(std::string_view bytes)
+{
+    std::string out;
+    const auto unit = [&](std::size_t k) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                     (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    };
+    const std::size_t count = bytes.size() / 2;
+    for (std::size_t k = 0; k < count; ++k) {
+        const char16_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < count && unit(k + 1) >= 0xDC00 &&
+            unit(k + 1) <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            ++k;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            appendUtf8(out, kReplacement);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+void appendUtf16Le(std::string& out, char16_t u)
+{
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+}
+
+std::string utf8ToUtf16Le(std::string_view text)
+{
+    std::string out;
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = decodeUtf8(text, i, c);
+        if (length == 0) {
+            c = kReplacement;
+            length = 1;
+        }
+        i += length;
+        if (c >= 0x10000) {
+            appendUtf16Le(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            appendUtf16Le(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            appendUtf16Le(out, static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+// Number of UTF-16 code units of a UTF-8 character of the given byte length.
+std::size_t utf16Units(std::size_t utf8Length)
+{
+    return utf8Length == 4 ? 2 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GB18030 through iconv
+
+// Converts with iconv; a sequence that does not convert costs one input byte and yields
+// `replacement`. Returns false only when iconv itself is unavailable.
+bool convertWithIconv(const char* to, const char* from, std::string_view in,
+                      std::string_view replacement, std::string& out)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    std::string buffer(4 * in.size() + 16, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    while (inLeft > 0) {
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), buffer.size() - outLeft);
+        if (result == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (a truncated sequence at the end): skip one byte.
+            out.append(replacement);
+            ++inPtr;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return true;
+}
+
+std::string gb18030ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    if (!convertWithIconv("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", out))
+        return sanitizedUtf8(bytes);
+    return out;
+}
+
+std::string utf8ToGb18030(std::string_view text)
+{
+    std::string out;
+    if (!convertWithIconv("GB18030", "UTF-8", text, "?", out))
+        return std::string(text);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void syncDirectory(const std::filesystem::path& directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd); // durability of the rename only; the content is already safe
+    ::close(fd);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// IniDocument
+
+IniDocument IniDocument::load(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return IniDocument{};
+    std::string bytes;
+    if (error || !std::filesystem::is_regular_file(status) || !readWholeFile(file, bytes)) {
+        IniDocument document;
+        document.m_unreadable = true;
+        return document;
+    }
+    return parse(bytes);
+}
+
+IniDocument IniDocument::parse(std::string_view bytes)
+{
+    IniDocument document;
+
+    // Split into lines in the file's own code units; CR, LF and CR LF each end a line.
+    struct RawLine {
+        std::string original;
+        std::string ending;
+    };
+    std::vector<RawLine> raw;
+    std::string_view body = bytes;
+    const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                       static_cast<unsigned char>(bytes[1]) == 0xFE;
+    if (utf16) {
+        document.m_encoding = Encoding::Utf16LeBom;
+        body.remove_prefix(2);
+        const std::size_t count = body.size() / 2;
+        const auto unit = [&](std::size_t k) {
+            return static_cast<unsigned>(static_cast<unsigned char>(body[2 * k]) |
+                                         (static_cast<unsigned char>(body[2 * k + 1]) << 8));
+        };
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const unsigned u = unit(k);
+            if (u != '\r' && u != '\n')
+                continue;
+            std::string ending = u == '\r' ? "\r" : "\n";
+            std::size_t next = k + 1;
+            if (u == '\r' && next < count && unit(next) == '\n') {
+                ending = "\r\n";
+                ++next;
+            }
+            raw.push_back({std::string(body.substr(2 * start, 2 * (k - start))), ending});
+            start = next;
+            k = next - 1;
+        }
+        // The rest (and a stray odd byte) forms the last line, which has no line end.
+        if (2 * start < body.size())
+            raw.push_back({std::string(body.substr(2 * start)), ""});
+    } else {
+        if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+            document.m_encoding = Encoding::Utf8Bom;
+            body.remove_prefix(3);
+        } else if (isValidUtf8(bytes)) {
+            document.m_encoding = Encoding::Utf8;
+        } else {
+            // GB18030 never uses CR or LF inside a multi-byte character, so lines can be split
+            // on the bytes.
+            document.m_encoding = Encoding::Gb18030;
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            std::string ending(1, c);
+            if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+                ending = "\r\n";
+                ++i;
+            }
+            raw.push_back({std::string(body.substr(start, i + 1 - ending.size() - start)), ending});
+            start = i + 1;
+        }
+        if (start < body.size())
+            raw.push_back({std::string(body.substr(start)), ""});
+    }
+
+    document.m_lines.reserve(raw.size());
+    for (auto& rawLine : raw) {
+        Line line;
+        switch (document.m_encoding) {
+        case Encoding::Utf16LeBom:
+            line.text = utf16LeToUtf8(rawLine.original);
+            break;
+        case Encoding::Gb18030:
+            line.text = gb18030ToUtf8(rawLine.original);
+            break;
+        default:
+            line.text = sanitizedUtf8(rawLine.original);
+            break;
+        }
+        line.original = std::move(rawLine.original);
+        line.ending = std::move(rawLine.ending);
+
+        std::string_view text = trimmed(line.text);
+        if (!text.empty() && text.front() == '[') {
+            const std::size_t close = text.rfind(']');
+            if (close != std::string_view::npos && close > 0) {
+                line.kind = Line::Kind::Section;
+                line.section = std::string(trimmed(text.substr(1, close - 1)));
+            }
+        }
+        if (line.kind == Line::Kind::Other && !text.empty() && text.front() != ';') {
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos) {
+                line.kind = Line::Kind::Key;
+                line.key = std::string(trimmed(text.substr(0, equals)));
+            }
+        }
+        document.m_lines.push_back(std::move(line));
+    }
+    document.m_endsWithNewline =
+        document.m_lines.empty() || !document.m_lines.back().ending.empty();
+    return document;
+}
+
+std::optional<std::size_t> IniDocument::findSection(std::string_view section) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Line::Kind::Section &&
+            equalsIgnoringCase(m_lines[i].section, section))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::findKey(std::size_t sectionLine, std::string_view key) const
+{
+    for (std::size_t i = sectionLine + 1; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Line::Kind::Section)
+            break;
+        if (m_lines[i].kind == Line::Kind::Key && equalsIgnoringCase(m_lines[i].key, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool IniDocument::hasSection(std::string_view section) const
+{
+    return findSection(section).has_value();
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
+{
+    const auto sectionLine = findSection(section);
+    if (!sectionLine)
+        return std::nullopt;
+    const auto keyLine = findKey(*sectionLine, key);
+    if (!keyLine)
+        return std::nullopt;
+    const std::string& text = m_lines[*keyLine].text;
+    std::string_view value = trimmed(std::string_view(text).substr(text.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+std::string IniDocument::read(std::string_view section, std::string_view key,
+                              std::size_t bufferSize) const
+{
+    const auto found = value(section, key);
+    if (!found || bufferSize <= 1)
+        return {};
+    // The buffer holds bufferSize - 1 UTF-16 code units and the terminator; a character that
+    // would not fit whole is left out.
+    const std::size_t capacity = bufferSize - 1;
+    std::size_t units = 0;
+    std::size_t end = 0;
+    char32_t c;
+    while (end < found->size()) {
+        const std::size_t length = decodeUtf8(*found, end, c);
+        const std::size_t step = length == 0 ? 1 : length;
+        if (units + utf16Units(step) > capacity)
+            break;
+        units += utf16Units(step);
+        end += step;
+    }
+    return found->substr(0, end);
+}
+
+void IniDocument::write(std::string_view section, std::string_view key, std::string_view value)
+{
+    // A line break would split the entry and change the meaning of the rest of the file.
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return;
+    const std::string sectionName = sanitizedUtf8(trimmed(section));
+    const std::string keyName = sanitizedUtf8(trimmed(key));
+    const std::string valueText = sanitizedUtf8(value);
+
+    const auto makeLine = [](std::string text, Line::Kind kind, std::string name) {
+        Line line;
+        line.text = std::move(text);
+        line.kind = kind;
+        (kind == Line::Kind::Section ? line.section : line.key) = std::move(name);
+        line.edited = true;
+        line.ending = "\r\n";
+        return line;
+    };
+    const auto insertAt = [this](std::size_t position, std::vector<Line> lines) {
+        if (position == m_lines.size() && !m_lines.empty() && m_lines.back().ending.empty()) {
+            Line& last = m_lines.back();
+            last.ending = "\r\n";
+            // A stray odd byte at the end of a UTF-16 file would shift every unit that follows;
+            // the line is written from its decoded text instead.
+            if (m_encoding == Encoding::Utf16LeBom && last.original.size() % 2 != 0)
+                last.edited = true;
+        }
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position),
+                       std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
+        m_endsWithNewline = !m_lines.back().ending.empty();
+    };
+
+    const auto sectionLine = findSection(sectionName);
+    if (!sectionLine) {
+        std::vector<Line> lines;
+        lines.push_back(makeLine("[" + sectionName + "]", Line::Kind::Section, sectionName));
+        lines.push_back(makeLine(keyName + "=" + valueText, Line::Kind::Key, keyName));
+        insertAt(m_lines.size(), std::move(lines));
+        return;
+    }
+    if (const auto keyLine = findKey(*sectionLine, keyName)) {
+        // Keep the key as it is spelled in the file; replace the rest of the line.
+        Line& line = m_lines[*keyLine];
+        line.text = line.key + "=" + valueText;
+        line.edited = true;
+        return;
+    }
+    // New key: after the last key of the section, or else at the end of the section before its
+    // trailing blank lines.
+    std::size_t end = *sectionLine + 1;
+    std::optional<std::size_t> lastKey;
+    for (; end < m_lines.size() && m_lines[end].kind != Line::Kind::Section; ++end) {
+        if (m_lines[end].kind == Line::Kind::Key)
+            lastKey = end;
+    }
+    std::size_t position = end;
+    if (lastKey) {
+        position = *lastKey + 1;
+    } else {
+        while (position > *sectionLine + 1 && trimmed(m_lines[position - 1].text).empty())
+            --position;
+    }
+    std::vector<Line> lines;
+    lines.push_back(makeLine(keyName + "=" + valueText, Line::Kind::Key, keyName));
+    insertAt(position, std::move(lines));
+}
+
+std::string IniDocument::serialize() const
+{
+    std::string out;
+    const auto encode = [this](std::string_view text) {
+        switch (m_encoding) {
+        case Encoding::Utf16LeBom:
+            return utf8ToUtf16Le(text);
+        case Encoding::Gb18030:
+            return utf8ToGb18030(text);
+        default:
+            return std::string(text);
+        }
+    };
+    if (m_encoding == Encoding::Utf8Bom)
+        out += "\xEF\xBB\xBF";
+    else if (m_encoding == Encoding::Utf16LeBom)
+        out += "\xFF\xFE";
+    for (const Line& line : m_lines) {
+        out += line.edited ? encode(line.text) : line.original;
+        out += encode(line.ending);
+    }
+    return out;
+}
+
+bool IniDocument::save(const std::filesystem::path& file) const
+{
+    if (m_unreadable)
+        return false;
+    std::error_code error;
+    std::filesystem::path target = file;
+    // Write through a symbolic link rather than replacing the link with a file.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
+        target = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            return false;
+    }
+    std::filesystem::path directory = target.parent_path();
+    if (directory.empty())
+        directory = ".";
+
+    struct stat existing {
+    };
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        // A file without any write permission is read-only for us even when the process could
+        // override that (as root); a replaced file would silently defeat the user's protection.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 ||
+            ::access(target.c_str(), W_OK) != 0)
+            return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    const std::string bytes = serialize();
+
+    // A fresh name in the same folder, so that the rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary =
+            directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                         std::to_string(counter++) + ".tmp");
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = writeAll(fd, bytes);
+    if (ok && exists) {
+        // Keep the old file's permissions and, where allowed, its owner.
+        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+        if (ok && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            // Not permitted for an ordinary user on someone else's file; the content matters more.
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(directory);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string readProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::size_t bufferSize)
+{
+    return IniDocument::load(file).read(section, key, bufferSize);
+}
+
+bool writeProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value)
+{
+    IniDocument document = IniDocument::load(file);
+    document.write(section, key, value);
+    return document.save(file);
+}
+
+} // namespace virevur

@@ -1,0 +1,219 @@
+#include "platform/IniFile.h"
+
+#include "../TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace virevur
+{
+namespace
+{
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+// UTF-16LE with its byte order mark, from UTF-16 text given as char16_t.
+std::string utf16Le(std::u16string_view text)
+{
+    std::string out = "\xFF\xFE";
+    for (char16_t u : text) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::size_t buffer;
+    std::string expected;
+};
+
+class IniReadTest : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(IniReadTest, ReadsLikeTheProfileStringFunctions)
+{
+    const ReadCase& c = GetParam();
+    const IniDocument document = IniDocument::parse(c.file);
+    EXPECT_EQ(document.read(c.section, c.key, c.buffer), c.expected);
+}
+
+const std::string kChinese = "\xE4\xB8\xAD\xE6\x96\x87"; // two characters, UTF-8
+const std::string kEmoji = "\xF0\x9F\x98\x80";           // one character, two UTF-16 units
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniReadTest,
+    ::testing::Values(
+        ReadCase{"SimpleValue", "[Config1]\r\nK1=17\r\n", "Config1", "K1", 5, "17"},
+        ReadCase{"NamesIgnoreCase", "[config1]\r\nk1=17\r\n", "CONFIG1", "K1", 5, "17"},
+        ReadCase{"MissingSection", "[Config1]\r\nK1=17\r\n", "Config2", "K1", 5, ""},
+        ReadCase{"MissingKey", "[Config1]\r\nK1=17\r\n", "Config1", "K2", 5, ""},
+        ReadCase{"EmptyFile", "", "Config1", "K1", 5, ""},
+        ReadCase{"CutToBufferMinusOne", "[C]\nK1=12345\n", "C", "K1", 5, "1234"},
+        ReadCase{"BufferOfOneGivesNothing", "[C]\nK1=12345\n", "C", "K1", 1, ""},
+        ReadCase{"CutCountsCharactersNotBytes", "[C]\nK=" + kChinese + "x\n", "C", "K", 3,
+                 kChinese},
+        ReadCase{"CutNeverSplitsASurrogatePair", "[C]\nK=a" + kEmoji + "\n", "C", "K", 3, "a"},
+        ReadCase{"BlanksAroundDropped", "[ C ]\n  K1 \t=  5 x \t\n", "C", "K1", 10, "5 x"},
+        ReadCase{"DoubleQuotesRemoved", "[C]\nK=\" a b \"\n", "C", "K", 10, " a b "},
+        ReadCase{"SingleQuotesRemoved", "[C]\nK='7'\n", "C", "K", 10, "7"},
+        ReadCase{"UnmatchedQuotesKept", "[C]\nK=\"7'\n", "C", "K", 10, "\"7'"},
+        ReadCase{"FirstDuplicateKeyWins", "[C]\nK=1\nK=2\n", "C", "K", 5, "1"},
+        ReadCase{"FirstDuplicateSectionWins", "[C]\nA=1\n[c]\nA=2\nB=3\n", "C", "B", 5, ""},
+        ReadCase{"SemicolonAtLineStartIsComment", "[C]\n;K=1\n  ;K=2\nK=3\n", "C", "K", 5, "3"},
+        ReadCase{"NoInlineComments", "[C]\nK=5 ; five\n", "C", "K", 20, "5 ; five"},
+        ReadCase{"CarriageReturnEndsLine", "[C]\rA=1\rB=2", "C", "B", 5, "2"},
+        ReadCase{"LineWithoutEqualsIsNotKey", "[C]\nK\nK=4\n", "C", "K", 5, "4"},
+        ReadCase{"KeysBeforeAnySectionIgnored", "K=1\n[C]\n", "C", "K", 5, ""},
+        ReadCase{"EqualsInValueKept", "[C]\nK=a=b\n", "C", "K", 10, "a=b"},
+        ReadCase{"Utf8Bom", "\xEF\xBB\xBF[C]\r\nK=9\r\n", "C", "K", 5, "9"},
+        ReadCase{"Utf16LeBom", utf16Le(u"[Config1]\r\nK1=\u4E2D42\r\n"), "Config1", "K1", 5,
+                 "\xE4\xB8\xAD"
+                 "42"},
+        ReadCase{"Gb18030", "[C]\r\nK=\xD6\xD0\xCE\xC4\r\n", "C", "K", 10, kChinese},
+        ReadCase{"Gb18030SectionName", "[\xC5\xE4\xD6\xC3]\r\nK=1\r\n", "\xE9\x85\x8D\xE7\xBD\xAE",
+                 "K", 10, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniWriteTest, ReplacesInPlaceAndKeepsEverythingElse)
+{
+    const std::string before = "; comment\r\n[Other]\nX = 1\r\n\r\n[Config1]\r\n k1 = 5\r\n"
+                               "K2=6\r\n[Tail]\rY=2";
+    IniDocument document = IniDocument::parse(before);
+    document.write("CONFIG1", "K1", "17");
+    EXPECT_EQ(document.serialize(), "; comment\r\n[Other]\nX = 1\r\n\r\n[Config1]\r\nk1=17\r\n"
+                                    "K2=6\r\n[Tail]\rY=2");
+}
+
+TEST(IniWriteTest, NewKeyGoesAfterLastKeyOfItsSectionBeforeBlankLines)
+{
+    IniDocument document = IniDocument::parse("[A]\r\nK1=1\r\n;note\r\n\r\n[B]\r\nZ=0\r\n");
+    document.write("a", "K2", "2");
+    EXPECT_EQ(document.serialize(), "[A]\r\nK1=1\r\nK2=2\r\n;note\r\n\r\n[B]\r\nZ=0\r\n");
+
+    IniDocument empty = IniDocument::parse("[A]\n;only a comment\n\n\n[B]\n");
+    empty.write("A", "K", "v");
+    EXPECT_EQ(empty.serialize(), "[A]\n;only a comment\nK=v\r\n\n\n[B]\n");
+}
+
+TEST(IniWriteTest, NewSectionGoesAtTheEndWithCrLf)
+{
+    IniDocument document = IniDocument::parse("[A]\nK=1"); // no line end on the last line
+    document.write("Config7", "K1", "3");
+    document.write("Config7", "K2", "-4");
+    EXPECT_EQ(document.serialize(), "[A]\nK=1\r\n[Config7]\r\nK1=3\r\nK2=-4\r\n");
+    EXPECT_EQ(document.read("config7", "k2", 5), "-4");
+}
+
+TEST(IniWriteTest, WritesIntoFirstOfDuplicateSections)
+{
+    IniDocument document = IniDocument::parse("[C]\nA=1\n[C]\nB=2\n");
+    document.write("C", "B", "3");
+    EXPECT_EQ(document.serialize(), "[C]\nA=1\nB=3\r\n[C]\nB=2\n");
+    EXPECT_EQ(document.read("C", "B", 5), "3");
+}
+
+TEST(IniWriteTest, RefusesLineBreaks)
+{
+    IniDocument document = IniDocument::parse("[C]\nA=1\n");
+    document.write("C", "A", "2\r\n[Evil]");
+    document.write("C\n", "A", "2");
+    EXPECT_EQ(document.serialize(), "[C]\nA=1\n");
+}
+
+TEST(IniEncodingTest, WritesBackInTheEncodingRead)
+{
+    // Untouched lines keep their bytes, new ones are encoded like the file.
+    {
+        IniDocument document = IniDocument::parse(utf16Le(u"[\u8282]\r\nA=\u503C\r\n"));
+        document.write("\xE8\x8A\x82", "B",
+                       "\xE5\x80\xBC"
+                       "1");
+        EXPECT_EQ(document.serialize(), utf16Le(u"[\u8282]\r\nA=\u503C\r\nB=\u503C"
+                                                u"1\r\n"));
+    }
+    {
+        const std::string gb = "[C]\r\nA=\xD6\xD0\r\n";
+        IniDocument document = IniDocument::parse(gb);
+        document.write("C", "B", kChinese);
+        EXPECT_EQ(document.serialize(), gb + "B=\xD6\xD0\xCE\xC4\r\n");
+    }
+    {
+        IniDocument document = IniDocument::parse("\xEF\xBB\xBF[C]\n");
+        document.write("C", "A", "1");
+        EXPECT_EQ(document.serialize(), "\xEF\xBB\xBF[C]\nA=1\r\n");
+    }
+}
+
+TEST(IniEncodingTest, BytesThatDoNotDecodeSurviveARewrite)
+{
+    // Not UTF-8 and not valid GB18030 either (0xFF is no lead byte): kept byte for byte.
+    const std::string odd = "[C]\r\nA=\xFF\x80\xD6\r\n";
+    IniDocument document = IniDocument::parse(odd);
+    document.write("C", "B", "1");
+    EXPECT_EQ(document.serialize(), odd + "B=1\r\n");
+}
+
+class IniSaveTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+};
+
+TEST_F(IniSaveTest, SaveCreatesAndReplacesFilesWithoutLeftovers)
+{
+    const auto file = dir / "config.ini";
+    EXPECT_TRUE(writeProfileString(file, "Init", "CurConfig", "3"));
+    EXPECT_EQ(readBytes(file), "[Init]\r\nCurConfig=3\r\n");
+    EXPECT_EQ(readProfileString(file, "init", "curconfig", 5), "3");
+    ::chmod(file.c_str(), 0640);
+    EXPECT_TRUE(writeProfileString(file, "Init", "CurConfig", "4"));
+    EXPECT_EQ(readProfileString(file, "Init", "CurConfig", 5), "4");
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(IniSaveTest, FailedSaveLeavesTheOldFileByteForByte)
+{
+    // A missing folder, a read-only file, and a folder standing where the file should be.
+    EXPECT_FALSE(writeProfileString(dir / "missing/config.ini", "C", "K", "1"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    const auto readOnly = dir / "readonly.ini";
+    const std::string old = "[C]\nK=0\n; keep me\n";
+    writeBytes(readOnly, old);
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_FALSE(writeProfileString(readOnly, "C", "K", "1"));
+    EXPECT_EQ(readBytes(readOnly), old);
+
+    std::filesystem::create_directory(dir / "folder.ini");
+    EXPECT_FALSE(writeProfileString(dir / "folder.ini", "C", "K", "1"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
+
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST_F(IniSaveTest, SaveThroughASymbolicLinkKeepsTheLink)
+{
+    const auto real = dir / "real.ini";
+    const auto link = dir / "link.ini";
+    writeBytes(real, "[C]\r\nK=0\r\n");
+    std::filesystem::create_symlink(real, link);
+    EXPECT_TRUE(writeProfileString(link, "C", "K", "5"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(real), "[C]\r\nK=5\r\n");
+}
+
+} // namespace
+} // namespace virevur

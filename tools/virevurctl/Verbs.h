@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace virevur::ctl
+{
+
+// One verb of virevurctl: its arguments (after the verb), with output and diagnostics going to
+// the given streams. Returns the process exit status: 0 success, 1 failure, 2 usage error.
+using VerbFunction = int (*)(const std::vector<std::string>& arguments, std::ostream& out,
+                             std::ostream& err);
+
+struct Verb {
+    const char* name;
+    const char* usage; // arguments after the verb, for the usage text
+    VerbFunction run;
+};
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Profile verbs (ProfileVerbs.cpp).
+// profile CONFIG_INI [SLOT]: the profile of SLOT (default: the one named by "CurConfig") after
+// loading and repair, one KEY=VALUE line per key in the store's key order.
+int runProfile(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// Prints the usage of every verb.
+void printUsage(std::ostream& err);
+
+// Runs the verb named by arguments[0] with the rest; an unknown or missing verb is a usage error.
+int dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+} // namespace virevur::ctl
