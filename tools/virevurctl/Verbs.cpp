@@ -11,6 +11,7 @@ namespace
 // Every verb, one line each.
 const Verb kVerbs[] = {
     {"profile", "CONFIG_INI [SLOT]", runProfile},
+    {"macros", "MACRO_FILE", runMacros},
 };
 
 } // namespace

@@ -27,6 +27,12 @@ inline constexpr int kExitUsage = 2;
 // loading and repair, one KEY=VALUE line per key in the store's key order.
 int runProfile(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Macro verbs (MacroVerbs.cpp).
+// macros MACRO_FILE: per macro in slot order a line "<index> <name> mode=<repeatMode>
+// count=<repeatCount> events=<eventCount>", then its event list as the advanced page shows it.
+// A missing file is reported and fails.
+int runMacros(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // Prints the usage of every verb.
 void printUsage(std::ostream& err);
 
