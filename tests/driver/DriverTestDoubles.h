@@ -83,15 +83,20 @@ private:
     std::size_t m_lastReadLength = 0;
 };
 
-// Records the calls as text ("step 1", "send", "save 3", "load 2", "upload") and whether the
-// settings lock was held by the calling thread at the time ("upload" checks that another thread
-// can take it).
+// Steps the DPI level in the model and records the calls as text ("step 1", "send", "save 3", "load
+// 2", "upload") and whether the settings lock was held by the calling thread at the time ("upload"
+// checks that another thread can take it).
 class RecordingDriverServices final : public DriverServices
 {
 public:
     explicit RecordingDriverServices(SettingsModel& model) : m_model(model) {}
 
-    void stepDpiLevel(int role) override { record("step " + std::to_string(role)); }
+    // The model's own DPI step, so the level moves as in the program.
+    void stepDpiLevel(int role) override
+    {
+        record("step " + std::to_string(role));
+        m_model.stepDpiLevel(role);
+    }
     void sendDpiLedReport() override { record("send"); }
     void saveDpiLevel(ProfileSlot slot) override { record("save " + std::to_string(slot)); }
     void loadProfile(ProfileSlot slot) override { record("load " + std::to_string(slot)); }

@@ -113,6 +113,41 @@ TEST_F(DriverTest, DpiFunctionRunsEvenWhenTheLevelStays)
     EXPECT_EQ(window.repaints(), 3);
 }
 
+TEST_F(DriverTest, DpiUpAndDownStopAtTheEndsAndCycleWraps)
+{
+    struct Case {
+        int from;
+        std::array<std::uint8_t, 4> enabled;
+        int slot;                // 4 up, 5 down, 1 cycle
+        std::vector<int> levels; // after each press
+    };
+    const Case cases[] = {
+        {3, {1, 1, 1, 1}, 4, {3}},       // up at the top stays
+        {1, {1, 1, 0, 0}, 4, {1}},       // nothing enabled above
+        {0, {1, 0, 1, 1}, 4, {2, 3, 3}}, // skips a disabled level, no wrap
+        {0, {1, 1, 1, 1}, 5, {0}},       // down at the bottom stays
+        {3, {1, 0, 1, 1}, 5, {2, 0, 0}}, // skips a disabled level, no wrap
+        {3, {1, 0, 1, 0}, 1, {0, 2, 0}}, // cycle wraps from 3 to 0
+        {2, {0, 0, 1, 0}, 1, {2}},       // only the current level
+        {1, {0, 0, 0, 0}, 1, {1}},       // nothing enabled (edited file)
+    };
+    model.companions.buttonDpiRole[1] = 2;
+    for (const Case& c : cases) {
+        model.workingSettings.DPI_LEVEL = c.from;
+        for (int j = 0; j < 4; ++j)
+            model.workingSettings.dpiEnabled(j) = c.enabled[static_cast<std::size_t>(j)];
+        std::vector<int> levels;
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            services.clear();
+            press(c.slot);
+            levels.push_back(model.workingSettings.DPI_LEVEL);
+            // Sent and saved even when the level stayed.
+            EXPECT_EQ(services.calls().size(), 3u);
+        }
+        EXPECT_EQ(levels, c.levels) << "from " << c.from << " slot " << c.slot;
+    }
+}
+
 TEST_F(DriverTest, RoleOfTheLastUploadWinsOverAChangedCode)
 {
     model.workingSettings.K4 = 31; // edited in the window, not uploaded: role stays "up"
