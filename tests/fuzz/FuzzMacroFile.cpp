@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (virevur::decodeMacroRecord(virevur::encodeMacroRecord(record)) != record)
         std::abort();
 
-    static const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                              ("fuzz-macro-" + std::to_string(::getpid()) + ".dat");
+    static const ScratchFile scratch;
+    const std::filesystem::path& file = scratch.path;
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(size));
     virevur::MacroTable table;
