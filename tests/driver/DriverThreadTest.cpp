@@ -312,3 +312,47 @@ TEST_F(DriverLoopTest, WithoutADeviceItRetriesEveryTwoMilliseconds)
 
 } // namespace
 } // namespace virevur
+
+namespace virevur
+{
+namespace
+{
+
+// The window thread rewrites the macro while the driver plays it: every play sees one whole
+// record, never half of each.
+TEST(MacroWhileEditedTest, PlayerNeverSeesATornRecord)
+{
+    MacroTable table;
+    table.addMacro(u"m");
+    const auto recordOf = [](std::uint8_t code) {
+        MacroRecord record;
+        record.setName(u"m");
+        record.eventCount = 200;
+        for (std::size_t k = 0; k < 200; ++k)
+            record.setEvent(k, {code, 1, 0});
+        return record;
+    };
+    const MacroRecord a = recordOf(0x41), b = recordOf(0x42);
+    table.setRecord(0, a);
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; !done.load(); ++i)
+            table.setRecord(0, i % 2 ? a : b);
+    });
+    ManualClock clock;
+    for (int play = 0; play < 200; ++play) {
+        RecordingInputSynth input;
+        MacroPlayer player(input, clock);
+        ASSERT_TRUE(player.playMacro(table, 0));
+        const auto events = input.events();
+        ASSERT_EQ(events.size(), 200u);
+        for (const auto& event : events)
+            ASSERT_EQ(event.virtualKey, events.front().virtualKey) << "play " << play;
+    }
+    done = true;
+    writer.join();
+}
+
+} // namespace
+} // namespace virevur
