@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,10 +70,20 @@ std::optional<int> runAndReap(const std::string& program, const std::vector<std:
     if (posix_spawnattr_init(&attributes) != 0)
         return std::nullopt;
     // A session of its own: the program outlives us and gets no signals meant for our terminal.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // It starts with no blocked signals, whatever the spawning thread had blocked.
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    posix_spawnattr_setsigmask(&attributes, &noSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    // Only the standard streams are passed on: the started program must not keep the mouse's
+    // device nodes or our X connection open.
+    posix_spawn_file_actions_t fileActions;
+    posix_spawn_file_actions_init(&fileActions);
+    posix_spawn_file_actions_addclosefrom_np(&fileActions, 3);
     pid_t pid = 0;
     const int error =
-        posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+        posix_spawn(&pid, program.c_str(), &fileActions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fileActions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return std::nullopt;

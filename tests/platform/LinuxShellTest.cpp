@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace virevur
 {
@@ -86,6 +89,30 @@ TEST_F(LinuxShellTest, LockFallsBackWhenTheSessionLockFails)
     withoutLoginctl.lockWorkstation();
     withoutLoginctl.waitUntilIdle();
     EXPECT_EQ(log(), (std::vector<std::string>{"loginctl lock-session"}));
+}
+
+TEST_F(LinuxShellTest, StartedProgramsGetOnlyTheStandardStreams)
+{
+    const fs::path path = dir / "xterm";
+    std::ofstream(path) << "#!/bin/sh\nls /proc/self/fd > '" << (dir / "fds.txt").string() << "'\n";
+    fs::permissions(path, fs::perms::owner_all);
+    // A descriptor without close-on-exec, at a number no fresh descriptor would get.
+    const int opened = ::open((dir / "log.txt").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(opened, 0);
+    const int inherited = ::dup2(opened, 57);
+    ::close(opened);
+    ASSERT_EQ(inherited, 57);
+    LinuxShell shell(dir.string());
+    shell.startCommandPrompt();
+    shell.waitUntilIdle();
+    ::close(inherited);
+    std::ifstream fds(dir / "fds.txt");
+    std::vector<std::string> open;
+    for (std::string fd; fds >> fd;)
+        open.push_back(fd);
+    // 0, 1, 2 and the descriptor ls opens to read the folder.
+    EXPECT_LE(open.size(), 4u);
+    EXPECT_EQ(std::count(open.begin(), open.end(), std::to_string(inherited)), 0);
 }
 
 TEST_F(LinuxShellTest, NothingInstalledIsIgnoredAndNoChildIsLeft)
