@@ -212,52 +212,104 @@ std::size_t utf16Units(std::size_t utf8Length)
 // ---------------------------------------------------------------------------------------------
 // GB18030 through iconv
 
-// Converts with iconv; a sequence that does not convert costs one input byte and yields
-// `replacement`. Returns false only when iconv itself is unavailable.
-bool convertWithIconv(const char* to, const char* from, std::string_view in,
-                      std::string_view replacement, std::string& out)
+bool isAscii(std::string_view text)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.clear();
-    std::string buffer(4 * in.size() + 16, '\0');
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    while (inLeft > 0) {
-        char* outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), buffer.size() - outLeft);
-        if (result == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL (a truncated sequence at the end): skip one byte.
-            out.append(replacement);
-            ++inPtr;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
-    iconv_close(cd);
     return true;
 }
 
-std::string gb18030ToUtf8(std::string_view bytes)
+// One iconv conversion, opened once per document pass. ASCII is the same in GB18030 and UTF-8,
+// so only lines with other characters go through iconv.
+class Converter
 {
-    std::string out;
-    if (!convertWithIconv("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", out))
-        return sanitizedUtf8(bytes);
-    return out;
-}
+public:
+    Converter(const char* to, const char* from, std::string_view replacement)
+        : m_to(to), m_from(from), m_replacement(replacement)
+    {
+    }
+    ~Converter()
+    {
+        if (m_cd != invalid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
 
-std::string utf8ToGb18030(std::string_view text)
+    // A sequence that does not convert costs one input byte and yields the replacement. Returns
+    // false only when iconv itself is unavailable.
+    bool convert(std::string_view in, std::string& out)
+    {
+        out.clear();
+        if (isAscii(in)) {
+            out.assign(in);
+            return true;
+        }
+        if (m_cd == invalid())
+            m_cd = iconv_open(m_to, m_from);
+        if (m_cd == invalid())
+            return false;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::string buffer(4 * in.size() + 16, '\0');
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        while (inLeft > 0) {
+            char* outPtr = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t result = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer.data(), buffer.size() - outLeft);
+            if (result == static_cast<std::size_t>(-1)) {
+                if (errno == E2BIG)
+                    continue;
+                // EILSEQ or EINVAL (a truncated sequence at the end): skip one byte.
+                out.append(m_replacement);
+                ++inPtr;
+                --inLeft;
+                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return true;
+    }
+
+private:
+    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+    const char* m_to;
+    const char* m_from;
+    std::string_view m_replacement;
+    iconv_t m_cd = invalid();
+};
+
+class Gb18030Decoder
 {
-    std::string out;
-    if (!convertWithIconv("GB18030", "UTF-8", text, "?", out))
-        return std::string(text);
-    return out;
-}
+public:
+    std::string operator()(std::string_view bytes)
+    {
+        std::string out;
+        if (!m_converter.convert(bytes, out))
+            return sanitizedUtf8(bytes);
+        return out;
+    }
+
+private:
+    Converter m_converter{"UTF-8", "GB18030", "\xEF\xBF\xBD"};
+};
+
+class Gb18030Encoder
+{
+public:
+    std::string operator()(std::string_view text)
+    {
+        std::string out;
+        if (!m_converter.convert(text, out))
+            return std::string(text);
+        return out;
+    }
+
+private:
+    Converter m_converter{"GB18030", "UTF-8", "?"};
+};
 
 // ---------------------------------------------------------------------------------------------
 // Files
@@ -283,15 +335,6 @@ bool writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-void syncDirectory(const std::filesystem::path& directory)
-{
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // durability of the rename only; the content is already safe
-    ::close(fd);
 }
 
 } // namespace
@@ -382,6 +425,7 @@ IniDocument IniDocument::parse(std::string_view bytes)
     }
 
     document.m_lines.reserve(raw.size());
+    Gb18030Decoder gb18030ToUtf8;
     for (auto& rawLine : raw) {
         Line line;
         switch (document.m_encoding) {
@@ -487,11 +531,14 @@ std::string IniDocument::read(std::string_view section, std::string_view key,
 
 void IniDocument::write(std::string_view section, std::string_view key, std::string_view value)
 {
-    // A line break would split the entry and change the meaning of the rest of the file.
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
-        return;
+    // A line break would split the entry and change the meaning of the rest of the file; a name
+    // that would read back as something else would leave an entry that can never be found.
     const std::string sectionName = sanitizedUtf8(trimmed(section));
     const std::string keyName = sanitizedUtf8(trimmed(key));
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+        sectionName.find(']') != std::string::npos || keyName.find('=') != std::string::npos ||
+        keyName.starts_with(';') || keyName.starts_with('['))
+        return;
     const std::string valueText = sanitizedUtf8(value);
 
     const auto makeLine = [](std::string text, Line::Kind kind, std::string name) {
@@ -556,7 +603,8 @@ void IniDocument::write(std::string_view section, std::string_view key, std::str
 std::string IniDocument::serialize() const
 {
     std::string out;
-    const auto encode = [this](std::string_view text) {
+    Gb18030Encoder utf8ToGb18030;
+    const auto encode = [&](std::string_view text) {
         switch (m_encoding) {
         case Encoding::Utf16LeBom:
             return utf8ToUtf16Le(text);
@@ -638,7 +686,8 @@ bool IniDocument::save(const std::filesystem::path& file) const
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(directory);
+    // The folder is not flushed: after a crash the name shows either the old or the new file, both
+    // whole, which is all a settings file needs; a second flush would double the cost of a save.
     return true;
 }
 

@@ -38,7 +38,9 @@ public:
     std::string read(std::string_view section, std::string_view key, std::size_t bufferSize) const;
 
     // Creates the section and key when they are missing, else replaces the value in place.
-    // A section, key or value holding a line break is not written (it would corrupt the file).
+    // Nothing is written when a name or the value holds a line break, the section name a ']', or
+    // the key a '=' or a leading ';' or '[': such an entry would corrupt the file or never read
+    // back.
     void write(std::string_view section, std::string_view key, std::string_view value);
 
     bool hasSection(std::string_view section) const;

@@ -12,8 +12,9 @@ namespace virevur
 class IniDocument;
 
 // The profile store "config.ini": sections "Init" (key "CurConfig"), "Config1".."Config6" and
-// "CfgReset2".."CfgReset5". Every operation runs under the model's settingsLock, reports nothing
-// and ignores write failures, as the rest of the program expects.
+// "CfgReset2".."CfgReset5". Every operation runs under the model's settingsLock (so it may be
+// called from the window thread and the driver thread alike), reports nothing and ignores write
+// failures, as the rest of the program expects; a failed write leaves the file as it was.
 class ProfileStore
 {
 public:
@@ -22,7 +23,9 @@ public:
     const std::filesystem::path& configPath() const { return m_configPath; }
 
     // Replaces every field of workingSettings, appliedDpi and dpiChoice from the section
-    // ("CfgReset" if fromReset, else "Config") + slot of file, repairing what is out of range.
+    // ("CfgReset" if fromReset, else "Config") + slot of file, then repairs what is out of range
+    // (repairedProfile), so an absent section gives zeros with level 1 enabled and K1 = 1.
+    // currentProfile, appliedLed and buttonDpiRole are left alone.
     void loadProfile(const std::filesystem::path& file, ProfileSlot slot, bool fromReset = false);
     void loadProfile(ProfileSlot slot, bool fromReset = false)
     {
@@ -44,8 +47,8 @@ public:
     void importProfile(const std::filesystem::path& file) { loadProfile(file, kExchangeSlot); }
 
     // Factory reset of the five profiles, then the macro restore and the upload through the hooks
-    // below. The hooks run after settingsLock has been released, because both may show a message
-    // box; an unset hook is skipped.
+    // below, in that order. The hooks run after settingsLock has been released, because both may
+    // show a message box; an unset hook is skipped. Call without holding settingsLock.
     void restoreDefaults();
     std::function<void()> restoreMacrosHook;
     std::function<void()> uploadHook;

@@ -35,6 +35,11 @@ struct ReadCase {
     std::string expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IniReadTest : public ::testing::TestWithParam<ReadCase>
 {
 };
@@ -121,11 +126,15 @@ TEST(IniWriteTest, WritesIntoFirstOfDuplicateSections)
     EXPECT_EQ(document.read("C", "B", 5), "3");
 }
 
-TEST(IniWriteTest, RefusesLineBreaks)
+TEST(IniWriteTest, RefusesEntriesThatWouldNotReadBack)
 {
     IniDocument document = IniDocument::parse("[C]\nA=1\n");
     document.write("C", "A", "2\r\n[Evil]");
     document.write("C\n", "A", "2");
+    document.write("C", "A=B", "2");
+    document.write("C", ";A", "2");
+    document.write("C", "[A", "2");
+    document.write("C]", "A", "2");
     EXPECT_EQ(document.serialize(), "[C]\nA=1\n");
 }
 
@@ -151,6 +160,13 @@ TEST(IniEncodingTest, WritesBackInTheEncodingRead)
         document.write("C", "A", "1");
         EXPECT_EQ(document.serialize(), "\xEF\xBB\xBF[C]\nA=1\r\n");
     }
+}
+
+TEST(IniEncodingTest, StrayByteAtTheEndOfUtf16DoesNotShiftNewLines)
+{
+    IniDocument document = IniDocument::parse(utf16Le(u"[C]\r\nA=1") + "x");
+    document.write("C", "B", "2");
+    EXPECT_EQ(document.serialize(), utf16Le(u"[C]\r\nA=1\r\nB=2\r\n"));
 }
 
 TEST(IniEncodingTest, BytesThatDoNotDecodeSurviveARewrite)

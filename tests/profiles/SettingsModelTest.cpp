@@ -23,6 +23,11 @@ struct ButtonCase {
     Buttons after;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LeftClickRuleTest : public ::testing::TestWithParam<ButtonCase>
 {
 };
@@ -75,6 +80,11 @@ struct LevelCase {
     Levels enabledAfter;
     int levelAfter;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DpiLevelRulesTest : public ::testing::TestWithParam<LevelCase>
 {
@@ -205,6 +215,11 @@ struct RepairCase {
     ProfileSettings in;
     ProfileSettings out;
 };
+
+void PrintTo(const RepairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 ProfileSettings modified(ProfileSettings p, void (*change)(ProfileSettings&))
 {
