@@ -1,21 +1,35 @@
 #pragma once
 
+#include "ui/SkinLayout.h"
+
 #include <QBitmap>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
-namespace virevur {
+#include <functional>
+#include <unordered_map>
+
+namespace virevur
+{
 
 // Decoded skin pictures. A replaced picture file shows at the next paint (the cache key holds the
 // file's size and modification time), but an unchanged file is never decoded twice. Window thread.
-class PictureCache {
+class PictureCache
+{
 public:
-    // The picture at path, or a null image when the file is missing or unreadable.
+    // The picture at path, or a null image when the file is missing or unreadable. The reference
+    // stays valid until clear() (later calls for other paths never move it); a later call for
+    // the same path may replace the image it refers to when the file has changed.
     const QImage& picture(const QString& path);
     void clear();
+
+    // How many times a file has been decoded since construction (for tests and benchmarks).
+    int decodeCount() const { return m_decodeCount; }
 
 private:
     struct Entry {
@@ -23,12 +37,82 @@ private:
         QDateTime modified;
         QImage image;
     };
-    QHash<QString, Entry> m_entries;
+    struct KeyHash {
+        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+    };
+    // Node-based, so references handed out survive later insertions.
+    std::unordered_map<QString, Entry, KeyHash> m_entries;
+    int m_decodeCount = 0;
 };
 
-// The shape of a window from its mask picture: a pixel belongs to the window unless all three of
-// its colour channels are above 100 (so 101,101,101 is cut and 100,255,255 kept). Built from runs
-// of dark pixels per row, not one region operation per pixel.
+// The dark-pixel rule of window masks: a pixel is light (cut out of the shape) when its red,
+// green and blue values are all above 100; any channel at 100 or below keeps it.
+inline bool isLightMaskPixel(QRgb pixel)
+{
+    return qRed(pixel) > 100 && qGreen(pixel) > 100 && qBlue(pixel) > 100;
+}
+
+// The shape of a window from its mask picture: the rectangle (0, 0)–(width, height) minus every
+// light pixel, so 101,101,101 is cut and 100,255,255 kept. Built from runs of dark pixels per
+// row (rows with the same runs share one band), not one region operation per pixel. A null
+// image gives an empty region.
 QRegion buildMaskShape(const QImage& mask);
+
+// A mask file's shape together with its size. A missing or undecodable file gives valid = false,
+// an empty region and size 0 × 0; callers then leave their window unshaped.
+struct MaskShape {
+    bool valid = false;
+    QRegion region;
+    int width = 0;
+    int height = 0;
+};
+MaskShape buildMaskShape(const QString& maskPath);
+
+// The main window's two regions from "main_mask.jpg": windowShape gives the outline;
+// paintRegion is the area repainted on the advanced page: the same shape toggled (symmetric
+// difference) with the macro-name field, the event list and the macro list in this order, so
+// the three controls that lie on dark pixels are left out of it. The repeat-count field is not
+// taken out.
+struct MainWindowShape {
+    bool valid = false;
+    QRegion windowShape;
+    QRegion paintRegion;
+    int maskWidth = 0;
+    int maskHeight = 0;
+};
+MainWindowShape buildMainWindowShape(const QImage& mask, const SkinLayout& layout);
+MainWindowShape buildMainWindowShape(const QString& maskPath, const SkinLayout& layout);
+
+// An edit or list rectangle of the skin as a QRect (left/top/right/bottom are half-open edges).
+// An empty or inverted rectangle gives an empty QRect.
+QRect toQRect(const SkinRect& rect);
+
+// An entry's area as a QRect ([x, x + width) × [y, y + height)).
+inline QRect toQRect(const SkinEntry& entry)
+{
+    return QRect(entry.x, entry.y, entry.width, entry.height);
+}
+
+// Geometry of a function picker, taken from its mask picture: items are bands of the mask's
+// width and of the mask's height divided by the band count (10 for the main picker, 12 for the
+// sub-picker); the list is itemCount bands plus one pixel row, or nothing when there are no
+// items. Pickers are rectangular: only the mask's size is used.
+struct PickerGeometry {
+    int itemWidth = 0;
+    int itemHeight = 0;
+    int listHeight = 0;
+
+    // The rectangular window shape (0, 0)–(itemWidth, listHeight).
+    QRegion shape() const
+    {
+        return listHeight > 0 ? QRegion(0, 0, itemWidth, listHeight) : QRegion();
+    }
+    // The 1-based band under the point among bands 1 … lastBand, or 255 for none (right and
+    // bottom edges excluded).
+    int bandAt(int x, int y, int lastBand) const;
+};
+inline constexpr int kMainPickerBands = 10;
+inline constexpr int kSubPickerBands = 12;
+PickerGeometry pickerGeometry(QSize maskSize, int bands, int itemCount);
 
 } // namespace virevur

@@ -1,0 +1,105 @@
+// The default skin's state pictures differ only inside the areas the program copies from them:
+// anything drawn outside an area would never show, or would show in the wrong state.
+#include "SkinDesign.h"
+#include "SkinPainter.h"
+
+#include <QGuiApplication>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace skingen;
+
+namespace
+{
+
+QRegion areasOf(const Screen& screen, int lastKey)
+{
+    QRegion region;
+    for (const Area& area : screen.areas)
+        if (area.key <= lastKey)
+            region += area.rect;
+    return region;
+}
+
+// Pixels outside copied areas that differ between two pictures of one screen.
+int differencesOutside(const QImage& a, const QImage& b, const QRegion& areas)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && !areas.contains(QPoint(x, y)))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+struct PageCase {
+    const char* name;
+    std::function<QImage(State)> paint;
+    std::function<QRegion()> areas;
+};
+
+class StatePicturesTest : public ::testing::TestWithParam<PageCase>
+{
+};
+
+TEST_P(StatePicturesTest, DifferOnlyInsideAreas)
+{
+    const QImage normal = GetParam().paint(State::Normal);
+    const QImage over = GetParam().paint(State::Over);
+    const QImage down = GetParam().paint(State::Down);
+    ASSERT_EQ(normal.size(), over.size());
+    ASSERT_EQ(normal.size(), down.size());
+    const QRegion areas = GetParam().areas();
+    EXPECT_EQ(differencesOutside(normal, over, areas), 0);
+    EXPECT_EQ(differencesOutside(normal, down, areas), 0);
+    // And each state is visible somewhere.
+    EXPECT_NE(normal, over);
+    EXPECT_NE(normal, down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultSkin, StatePicturesTest,
+    ::testing::Values(
+        PageCase{"Main", paintMainPage, [] { return areasOf(design().main, 79); }},
+        PageCase{"Advanced", paintAdvancedPage,
+                 [] { return areasOf(design().main, 16) + areasOf(design().advanced, 13); }},
+        PageCase{"Colour", [](State s) { return paintColorPage(s, ledColour(1), true); },
+                 [] { return areasOf(design().main, 16) + areasOf(design().color, 11); }},
+        PageCase{"Warning", paintWarning, [] { return areasOf(design().warning, 2); }}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+TEST(LedPreviewPictures, DifferOnlyInThePreviewArea)
+{
+    const QRegion preview(areaOf(design().color, 11).rect);
+    const QImage pink = paintColorPage(State::Normal, ledColour(1), true);
+    EXPECT_EQ(differencesOutside(pink, paintColorPage(State::Normal, ledColour(0), true), preview),
+              0);
+    EXPECT_EQ(differencesOutside(pink, paintColorPage(State::Normal, ledOff, false), preview), 0);
+}
+
+TEST(PickerPictures, StatesDifferOnlyInsideTheBands)
+{
+    for (bool sub : {false, true}) {
+        const QImage normal = paintPicker(State::Normal, sub);
+        const QSize size = sub ? design().subPicker : design().mainPicker;
+        ASSERT_EQ(normal.size(), size);
+        const int bands = sub ? 12 : 10;
+        const QRegion items(0, 0, size.width(), bands * design().pickerItemHeight);
+        EXPECT_EQ(differencesOutside(normal, paintPicker(State::Over, sub), items), 0);
+        EXPECT_EQ(differencesOutside(normal, paintPicker(State::Down, sub), items), 0);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,158 @@
+#include "ui/SkinImages.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <vector>
+
+namespace virevur
+{
+
+const QImage& PictureCache::picture(const QString& path)
+{
+    Entry& entry = m_entries[path];
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        // Forget a vanished file, so that a file put back later is decoded again.
+        entry = Entry{};
+        return entry.image;
+    }
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    if (entry.size == size && entry.modified == modified)
+        return entry.image;
+
+    QImageReader reader(path);
+    // Skin pictures are drawn pixel for pixel; EXIF rotation of a JPEG must not turn them.
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    ++m_decodeCount;
+    // One pixel format for every picture keeps copies between pictures plain memory copies.
+    if (!image.isNull() && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    entry.size = size;
+    entry.modified = modified;
+    entry.image = std::move(image);
+    return entry.image;
+}
+
+void PictureCache::clear()
+{
+    m_entries.clear();
+}
+
+QRegion buildMaskShape(const QImage& mask)
+{
+    if (mask.isNull())
+        return {};
+    const QImage image =
+        mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32
+            ? mask
+            : mask.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+
+    // Rows are cut into runs of dark pixels; consecutive rows with the same runs form one band.
+    // The rectangles come out sorted by y then x, never overlapping and never touching
+    // sideways, which is the form QRegion::setRects takes without further work.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> bandRuns; // [start, end) of the open band
+    std::vector<std::pair<int, int>> rowRuns;
+    int bandTop = 0;
+    auto closeBand = [&](int bottom) {
+        for (const auto& [start, end] : bandRuns)
+            rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        rowRuns.clear();
+        int x = 0;
+        while (x < width) {
+            while (x < width && isLightMaskPixel(row[x]))
+                ++x;
+            if (x == width)
+                break;
+            const int start = x;
+            while (x < width && !isLightMaskPixel(row[x]))
+                ++x;
+            rowRuns.emplace_back(start, x);
+        }
+        if (y == 0 || rowRuns != bandRuns) {
+            closeBand(y);
+            bandRuns.swap(rowRuns);
+            bandTop = y;
+        }
+    }
+    closeBand(height);
+
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+MaskShape buildMaskShape(const QString& maskPath)
+{
+    QImageReader reader(maskPath);
+    reader.setAutoTransform(false);
+    const QImage mask = reader.read();
+    MaskShape shape;
+    if (mask.isNull())
+        return shape;
+    shape.valid = true;
+    shape.region = buildMaskShape(mask);
+    shape.width = mask.width();
+    shape.height = mask.height();
+    return shape;
+}
+
+QRect toQRect(const SkinRect& rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return {};
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
+
+MainWindowShape buildMainWindowShape(const QImage& mask, const SkinLayout& layout)
+{
+    MainWindowShape shape;
+    if (mask.isNull())
+        return shape;
+    shape.valid = true;
+    shape.maskWidth = mask.width();
+    shape.maskHeight = mask.height();
+    shape.windowShape = buildMaskShape(mask);
+    shape.paintRegion = shape.windowShape;
+    for (const SkinRect* rect :
+         {&layout.macroNameEditRect, &layout.eventListRect, &layout.macroListRect})
+        shape.paintRegion = shape.paintRegion.xored(QRegion(toQRect(*rect)));
+    return shape;
+}
+
+MainWindowShape buildMainWindowShape(const QString& maskPath, const SkinLayout& layout)
+{
+    QImageReader reader(maskPath);
+    reader.setAutoTransform(false);
+    return buildMainWindowShape(reader.read(), layout);
+}
+
+int PickerGeometry::bandAt(int x, int y, int lastBand) const
+{
+    if (itemHeight <= 0 || x < 0 || x >= itemWidth || y < 0)
+        return 255;
+    const int band = y / itemHeight + 1;
+    return band <= lastBand ? band : 255;
+}
+
+PickerGeometry pickerGeometry(QSize maskSize, int bands, int itemCount)
+{
+    PickerGeometry geometry;
+    if (maskSize.width() <= 0 || maskSize.height() <= 0 || bands <= 0)
+        return geometry;
+    geometry.itemWidth = maskSize.width();
+    geometry.itemHeight = maskSize.height() / bands;
+    geometry.listHeight = itemCount > 0 ? itemCount * geometry.itemHeight + 1 : 0;
+    return geometry;
+}
+
+} // namespace virevur
