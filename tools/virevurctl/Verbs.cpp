@@ -11,6 +11,8 @@ namespace
 // Every verb, one line each.
 const Verb kVerbs[] = {
     {"profile", "CONFIG_INI [SLOT]", runProfile},
+    {"reports", "CONFIG_INI", runReports},
+    {"apply", "CONFIG_INI", runApply},
     {"macros", "MACRO_FILE", runMacros},
 };
 

@@ -27,6 +27,12 @@ inline constexpr int kExitUsage = 2;
 // loading and repair, one KEY=VALUE line per key in the store's key order.
 int runProfile(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Device verbs (DeviceVerbs.cpp).
+// reports CONFIG_INI: the feature reports that applying the current profile sends, without a
+// device. apply CONFIG_INI: upload the current profile to the attached mouse.
+int runReports(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // Macro verbs (MacroVerbs.cpp).
 // macros MACRO_FILE: per macro in slot order a line "<index> <name> mode=<repeatMode>
 // count=<repeatCount> events=<eventCount>", then its event list as the advanced page shows it.

@@ -1,0 +1,182 @@
+#include "tools/virevurctl/Verbs.h"
+
+#include "device/DeviceLink.h"
+#include "device/FunctionCodes.h"
+#include "device/SettingsUploader.h"
+#include "platform/fake/SimulatedMouse.h"
+#include "platform/linux/LinuxHid.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+namespace virevur::ctl
+{
+namespace
+{
+
+// Message boxes become lines on the error stream; the first note queued, if any, replaces the
+// text (the refusal names its slot there).
+class StreamWindow : public WindowPort
+{
+public:
+    explicit StreamWindow(std::ostream& err) : m_err(err) {}
+    void showMessage(std::string_view text) override
+    {
+        if (!notes.empty()) {
+            m_err << notes.front() << '\n';
+            notes.pop_front();
+        } else {
+            m_err << text << '\n';
+        }
+    }
+    void requestRepaint() override {}
+    std::deque<std::string> notes;
+
+private:
+    std::ostream& m_err;
+};
+
+// Loads the current profile the way start-up does.
+void loadCurrentProfile(ProfileStore& store)
+{
+    SettingsModel& model = store.model();
+    std::lock_guard lock(model.settingsLock);
+    model.currentProfile = store.readCurrentProfileNumber();
+    store.loadProfile(model.currentProfile);
+}
+
+std::deque<std::string> refusalNotes(SettingsModel& model)
+{
+    std::deque<std::string> notes;
+    const ProfileSettings settings = model.snapshot();
+    for (int slot = 1; slot <= kButtonCount; ++slot) {
+        if (settings.button(slot) == kRefusedCode)
+            notes.push_back("refused K" + std::to_string(slot) + ": code " +
+                            std::to_string(kRefusedCode));
+    }
+    return notes;
+}
+
+// A missing file is an empty store, as for the program; one that exists but cannot be read
+// would silently give zeros, so it is refused.
+bool readableOrMissing(const std::filesystem::path& file, std::ostream& err)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) ||
+        (std::filesystem::is_regular_file(file, error) && std::ifstream(file)))
+        return true;
+    err << "virevurctl: cannot read " << file.string() << "\n";
+    return false;
+}
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string pattern = std::filesystem::temp_directory_path() / "virevurctl-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+int runReports(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() != 1) {
+        printUsage(err);
+        return kExitUsage;
+    }
+    const std::filesystem::path configIni = arguments[0];
+    if (!readableOrMissing(configIni, err))
+        return kExitFailure;
+    // The upload writes the store; it writes this private copy instead.
+    TempDir temp;
+    std::error_code error;
+    const auto copy = temp.path() / "config.ini";
+    if (temp.path().empty() || (std::filesystem::exists(configIni, error) &&
+                                !std::filesystem::copy_file(configIni, copy, error))) {
+        err << "virevurctl: cannot make a working copy of " << configIni.string() << '\n';
+        return kExitFailure;
+    }
+
+    SettingsModel model;
+    ProfileStore store(model, copy);
+    loadCurrentProfile(store);
+
+    SimulatedMouse mouse;
+    DeviceLink link;
+    link.connected = discoverDevice(mouse, link);
+    RuntimeFlags flags;
+    StreamWindow window(err);
+    window.notes = refusalNotes(model);
+    SettingsUploader uploader(store, link, mouse, flags, window);
+    uploader.uploadSettings();
+
+    for (const auto& report : mouse.featureReports()) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%02x %02x %02x %02x", report.at(0), report.at(1),
+                      report.at(2), report.at(3));
+        out << line << '\n';
+    }
+    return out ? kExitSuccess : kExitFailure;
+}
+
+int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() != 1) {
+        printUsage(err);
+        return kExitUsage;
+    }
+    const std::filesystem::path configIni = arguments[0];
+    // Unlike the program, a missing file is refused here: a mistyped name must not send an
+    // empty profile to the mouse.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(configIni, error) || !std::ifstream(configIni)) {
+        err << "virevurctl: cannot read " << configIni.string() << '\n';
+        return kExitFailure;
+    }
+    LinuxHidBackend hid;
+    DeviceLink link;
+    link.connected = discoverDevice(hid, link);
+    if (!link.connected || link.writeHandle == 0) {
+        err << "virevurctl: no Virevur mouse found (USB 18f8:0f99 with its configuration "
+               "interface)\n";
+        return kExitFailure;
+    }
+    if (link.writeHandle == kInvalidHidHandle) {
+        err << "virevurctl: the mouse at " << link.devicePath
+            << " cannot be opened for writing; install resources/70-virevur.rules (see README) "
+               "or run with access to the hidraw node\n";
+        return kExitFailure;
+    }
+
+    SettingsModel model;
+    ProfileStore store(model, configIni);
+    loadCurrentProfile(store);
+    RuntimeFlags flags;
+    StreamWindow window(err);
+    window.notes = refusalNotes(model);
+    SettingsUploader uploader(store, link, hid, flags, window);
+    uploader.uploadSettings();
+    out << "applied profile " << model.currentProfile << " to " << link.devicePath << '\n';
+    return kExitSuccess;
+}
+
+} // namespace virevur::ctl
