@@ -1,5 +1,6 @@
 #include "driver/DriverThread.h"
 
+#include "device/FunctionCodes.h"
 #include "macros/MacroTable.h"
 #include "platform/ThreadPriority.h"
 
@@ -108,7 +109,7 @@ void DriverThread::handleReport(std::span<const std::uint8_t> report)
     if (m_flags.driverEngaged.load()) {
         // Every slot is examined; two slots never share a button number, so at most one matches.
         for (int slot = 1; slot <= kButtonCount; ++slot) {
-            if (event == kPressEventBase + kDeviceButtonNumber[slot])
+            if (event == kPressEventBase + deviceButtonNumber[static_cast<std::size_t>(slot - 1)])
                 carryOutSlot(slot);
         }
         return;
@@ -167,24 +168,24 @@ void DriverThread::ctrlShortcut(std::uint8_t letter)
 
 void DriverThread::runSoftwareFunction(FunctionCode code)
 {
-    switch (code) {
-    case 26:
+    switch (functionInfo(code).software) {
+    case SoftwareFunction::mute:
         m_input.key(kVkVolumeMute, 0, 0);
         m_input.key(kVkVolumeMute, 0, InputSynth::kKeyUp);
         break;
-    case 31:
+    case SoftwareFunction::copy:
         ctrlShortcut(0x43);
         break; // C
-    case 32:
+    case SoftwareFunction::paste:
         ctrlShortcut(0x56);
         break; // V
-    case 33:
+    case SoftwareFunction::selectAll:
         ctrlShortcut(0x41);
         break; // A
-    case 34:
+    case SoftwareFunction::undo:
         ctrlShortcut(0x5A);
         break; // Z
-    case 35: {
+    case SoftwareFunction::closeWindow: {
         const std::uint8_t scan = m_input.scanCodeFor(kVkF4);
         m_input.key(kVkAlt, 0, 0);
         m_input.key(kVkF4, scan, 0);
@@ -192,23 +193,27 @@ void DriverThread::runSoftwareFunction(FunctionCode code)
         m_input.key(kVkAlt, 0, InputSynth::kKeyUp);
         break;
     }
-    case 36:
+    case SoftwareFunction::computerFolder:
         m_shell.openComputerFolder();
         break;
-    case 37:
+    case SoftwareFunction::lock:
         m_shell.lockWorkstation();
         break;
-    case 38:
+    case SoftwareFunction::calculator:
         m_shell.startCalculator();
         break;
-    case 39:
+    case SoftwareFunction::commandPrompt:
         m_shell.startCommandPrompt();
         break;
-    case 40:
+    case SoftwareFunction::nextProfile:
         nextProfile();
         break;
-    default:
-        break; // no software function (27..30, an empty macro slot, ...)
+    // A DPI code whose role was not uploaded, a macro code without a macro, reported-only codes:
+    // nothing.
+    case SoftwareFunction::dpi:
+    case SoftwareFunction::macro:
+    case SoftwareFunction::none:
+        break;
     }
 }
 

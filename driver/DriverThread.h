@@ -34,8 +34,6 @@ class DriverThread
 public:
     // The report byte that names a press: 0xF0 + the device's button number.
     static constexpr std::uint8_t kPressEventBase = 0xF0;
-    // Slots K1..K7 -> the mouse's own button numbers.
-    static constexpr int kDeviceButtonNumber[kButtonCount + 1] = {0, 1, 3, 2, 8, 6, 5, 4};
     // Pause after every report and every failed read.
     static constexpr std::chrono::milliseconds kLoopPause{2};
     // Pause between the letter's press and release in the Ctrl shortcuts.

@@ -1,5 +1,6 @@
 #include "driver/DriverThread.h"
 #include "DriverTestDoubles.h"
+#include "device/FunctionCodes.h"
 #include "macros/MacroTable.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/fake/RecordingInputSynth.h"
@@ -24,7 +25,7 @@ constexpr std::uint8_t kCtrl = 0x11, kAlt = 0x12;
 // Press report of the button in slot 1..7.
 std::vector<std::uint8_t> pressOf(int slot)
 {
-    return {6, static_cast<std::uint8_t>(0xF0 + DriverThread::kDeviceButtonNumber[slot])};
+    return {6, static_cast<std::uint8_t>(0xF0 + deviceButtonNumber[slot - 1])};
 }
 const std::vector<std::uint8_t> kActivation = {6, 0};
 
@@ -234,9 +235,11 @@ TEST_F(DriverTest, ReportsThatSelectNothingDoNothing)
     setCode(1, 42); // a macro slot that is not in use
     setCode(2, 27); // reported by the mouse, no function
     setCode(3, 53);
+    setCode(4, 17); // a DPI code edited in after the last upload: no DPI role yet
     press(1);
     press(2);
     press(3);
+    press(4);
     driver.handleReport(std::vector<std::uint8_t>{6, 0xF7}); // no slot has button 7
     driver.handleReport(std::vector<std::uint8_t>{6, 0x12});
     driver.handleReport(std::vector<std::uint8_t>{6});
