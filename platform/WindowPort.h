@@ -2,12 +2,10 @@
 
 #include <string_view>
 
-namespace virevur
-{
+namespace virevur {
 
 // What the core asks of the main window. The Qt window implements it; tests use a recording fake.
-class WindowPort
-{
+class WindowPort {
 public:
     virtual ~WindowPort() = default;
 
