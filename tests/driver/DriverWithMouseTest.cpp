@@ -7,6 +7,7 @@
 #include "driver/ProfileDriverServices.h"
 #include "macros/MacroTable.h"
 #include "platform/IniFile.h"
+#include "platform/fake/ManualClock.h"
 #include "platform/fake/RecordingInputSynth.h"
 #include "platform/fake/RecordingShell.h"
 #include "platform/fake/RecordingWindowPort.h"
@@ -138,6 +139,41 @@ TEST_F(DriverWithMouseTest, NextProfileLoadsUploadsAndWaitsForActivationAgain)
     const auto events = input.events();
     EXPECT_EQ(events[1].virtualKey, 0x43);
     EXPECT_GE(events[2].at - events[1].at, 20ms);
+}
+
+// The upload starts the blink thread while another page is shown: the thread ends at once, and
+// the main page can start a new one later.
+TEST(BlinkFromUploadTest, ThreadThatEndsAtOnceLeavesTheRunningMarkCleared)
+{
+    test::TempDir dir;
+    SimulatedMouse mouse;
+    DeviceLink link;
+    RuntimeFlags flags;
+    SettingsModel model;
+    ProfileStore store{model, dir / "config.ini"};
+    RecordingWindowPort window;
+    SettingsUploader uploader{store, link, mouse, flags, window};
+    ManualClock clock;
+    // Runs each thread body at once, inside the starter, which is the worst case of timing.
+    IndicatorThreads indicators{flags, model, window, clock,
+                                [](std::function<void()> body) { body(); }};
+    uploader.startBlinkThread = [&] { indicators.startBlinkThread(); };
+    model.setFactoryProfile();
+    ASSERT_TRUE(discoverDevice(mouse, link));
+    flags.currentPage = UiPage::Color;
+
+    uploader.uploadSettings();
+    EXPECT_FALSE(flags.driverEngaged);
+    EXPECT_FALSE(flags.blinkRunning);
+
+    flags.currentPage = UiPage::Main;
+    int bursts = 0;
+    clock.onSleep = [&] {
+        if (++bursts == 6)
+            flags.driverEngaged = true;
+    };
+    indicators.startBlinkThreadIfIdle(); // the change to the main page
+    EXPECT_EQ(bursts, 6);
 }
 
 } // namespace
