@@ -29,6 +29,15 @@ class MacroTable;
 //
 // In the program it runs for the life of the process. Tests stop it with requestStop() and then
 // wake a blocked read (the simulated mouse's unplug or close does that).
+//
+// Wiring in the program (all objects live as long as the main window):
+//   SteadyClock clock; X11InputSynth input; LinuxShell shell;
+//   ProfileDriverServices services{store, uploader};
+//   DriverThread driver{hid, link, flags, model, services, macros, input, shell, window, clock};
+//   IndicatorThreads indicators{flags, model, window, clock};
+//   uploader.startBlinkThread = [&] { indicators.startBlinkThread(); };
+//   driver.start();               // first thing of the initialisation, before the device scan
+//   indicators.startBlinkThread(); // then the blink thread
 class DriverThread
 {
 public:
