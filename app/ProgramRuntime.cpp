@@ -1,8 +1,8 @@
 #include "app/ProgramRuntime.h"
 
-#include "driver/DriverServices.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
+#include "driver/ProfileDriverServices.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroTable.h"
 
@@ -18,22 +18,6 @@ namespace
 
 constexpr std::uint8_t kAltKey = 0x12; // VK_MENU
 constexpr int kAltReleases = 7;
-
-// The driver thread's view of the settings model, the profile store and the upload.
-class ProgramDriverServices final : public DriverServices
-{
-public:
-    explicit ProgramDriverServices(Program& program) : m_program(program) {}
-
-    void stepDpiLevel(int role) override { m_program.model().stepDpiLevel(role); }
-    void sendDpiLedReport() override { m_program.uploader().sendDpiLedReport(); }
-    void saveDpiLevel(ProfileSlot slot) override { m_program.store().saveDpiLevel(slot); }
-    void loadProfile(ProfileSlot slot) override { m_program.store().loadProfile(slot); }
-    void uploadSettings() override { m_program.uploader().uploadSettings(); }
-
-private:
-    Program& m_program;
-};
 
 QString fromUtf16(const std::u16string& text)
 {
@@ -53,7 +37,7 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& app
 
     m_indicators = std::make_unique<IndicatorThreads>(program.flags(), program.model(),
                                                       program.windowPort(), m_clock);
-    m_driverServices = std::make_unique<ProgramDriverServices>(program);
+    m_driverServices = std::make_unique<ProfileDriverServices>(program.store(), program.uploader());
     m_driver = std::make_unique<DriverThread>(hid, program.link(), program.flags(), program.model(),
                                               *m_driverServices, *m_macros, m_input, m_shell,
                                               program.windowPort(), m_clock);

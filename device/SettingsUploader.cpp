@@ -62,9 +62,11 @@ void SettingsUploader::uploadSettings()
             m_flags.blinkButton = slot;
             if (!m_flags.blinkGuard) {
                 m_flags.blinkGuard = true;
+                // Marked running before it starts: a thread that ends at once (another page is
+                // shown) must be able to clear the mark.
+                m_flags.blinkRunning = true;
                 if (startBlinkThread)
                     startBlinkThread();
-                m_flags.blinkRunning = true;
             }
         }
     }

@@ -13,6 +13,7 @@ const Verb kVerbs[] = {
     {"profile", "CONFIG_INI [SLOT]", runProfile},
     {"reports", "CONFIG_INI", runReports},
     {"apply", "CONFIG_INI", runApply},
+    {"macros", "MACRO_FILE", runMacros},
 };
 
 } // namespace

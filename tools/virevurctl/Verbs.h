@@ -33,6 +33,12 @@ int runProfile(const std::vector<std::string>& arguments, std::ostream& out, std
 int runReports(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Macro verbs (MacroVerbs.cpp).
+// macros MACRO_FILE: per macro in slot order a line "<index> <name> mode=<repeatMode>
+// count=<repeatCount> events=<eventCount>", then its event list as the advanced page shows it.
+// A missing file is reported and fails.
+int runMacros(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // Prints the usage of every verb.
 void printUsage(std::ostream& err);
 

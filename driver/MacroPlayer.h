@@ -1,0 +1,53 @@
+#pragma once
+
+#include "macros/MacroRecord.h"
+#include "platform/Clock.h"
+#include "platform/InputSynth.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace virevur
+{
+
+class MacroTable;
+
+// Replays macros through synthetic input. Runs on the driver thread and blocks it until the last
+// event of the last pass and that event's delay are over.
+//
+// Passes: one when repeatMode is 0, else repeatCount (0: nothing at all). Within a pass each
+// event is sent, then its delay is waited (the last one too). Delays are scheduled against the
+// clock from the start of the pass, cumulatively, so the time spent sending events does not add
+// up over a long macro. When the player falls far behind (the machine stalled), it waits each
+// delay from the late event instead of firing the missed events in a burst.
+class MacroPlayer
+{
+public:
+    // How far behind schedule an event may be before the schedule is moved to it.
+    static constexpr std::chrono::milliseconds kCatchUpLimit{50};
+
+    MacroPlayer(InputSynth& input, Clock& clock) : m_input(input), m_clock(clock) {}
+
+    // Plays a record the caller owns (a copy taken from the table).
+    void play(const MacroRecord& record);
+
+    // Plays the macro in slot, from a copy taken under the table's lock, so the window thread may
+    // edit the table meanwhile. Returns false (and plays nothing) when the slot is not in use.
+    bool playMacro(const MacroTable& table, int slot);
+
+    // Extended keys: Page Up .. Down, Print Screen, Insert, Delete, left Windows, Applications,
+    // keypad divide, Num Lock, right Shift, right Control, right Alt.
+    static bool isExtendedKey(std::uint8_t code);
+    // The scan code sent with a key: the fixed ones for Print Screen (0x37), Pause (0x45) and the
+    // left Windows key (0x5B), otherwise what the input adapter maps the key to.
+    std::uint8_t scanCodeOf(std::uint8_t code) const;
+
+    // Sends the input of one event (nothing for actions other than 1 and 2).
+    void sendEvent(std::uint8_t code, std::uint8_t action);
+
+private:
+    InputSynth& m_input;
+    Clock& m_clock;
+};
+
+} // namespace virevur

@@ -1,0 +1,117 @@
+#include "macros/MacroFile.h"
+
+#include "platform/IniFile.h"
+#include "platform/WindowPort.h"
+#include "profiles/Decimal.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace virevur
+{
+
+namespace
+{
+
+constexpr std::size_t kFieldWidth = 3;
+constexpr std::size_t kValueLength = kMacroFieldCount * kFieldWidth; // 3192
+constexpr std::size_t kHeaderFields = 44;
+
+// Field f of the file -> byte offset in the record. The header keeps record order; each event's
+// code, action and delay bytes sit together in the file but apart in the record.
+constexpr std::size_t recordOffsetOfField(std::size_t field)
+{
+    if (field < kHeaderFields)
+        return field;
+    const std::size_t k = (field - kHeaderFields) / 4;
+    switch ((field - kHeaderFields) % 4) {
+    case 0:
+        return 44 + 2 * k; // code
+    case 1:
+        return 45 + 2 * k; // action
+    case 2:
+        return 554 + 2 * k; // delay, low byte
+    default:
+        return 555 + 2 * k; // delay, high byte
+    }
+}
+
+static_assert(recordOffsetOfField(43) == 43);
+static_assert(recordOffsetOfField(44) == 44);
+static_assert(recordOffsetOfField(47) == 555);
+static_assert(recordOffsetOfField(kMacroFieldCount - 1) == MacroRecord::kSize - 1);
+
+} // namespace
+
+std::string encodeMacroRecord(const MacroRecord& record)
+{
+    const auto bytes = record.toBytes();
+    std::string value(kValueLength, '0');
+    for (std::size_t field = 0; field < kMacroFieldCount; ++field) {
+        const std::uint8_t byte = bytes[recordOffsetOfField(field)];
+        value[kFieldWidth * field] = static_cast<char>('0' + byte / 100);
+        value[kFieldWidth * field + 1] = static_cast<char>('0' + byte / 10 % 10);
+        value[kFieldWidth * field + 2] = static_cast<char>('0' + byte % 10);
+    }
+    return value;
+}
+
+MacroRecord decodeMacroRecord(std::string_view value)
+{
+    std::array<std::uint8_t, MacroRecord::kSize> bytes{};
+    for (std::size_t field = 0; field < kMacroFieldCount; ++field) {
+        const std::size_t start = kFieldWidth * field;
+        if (start >= value.size())
+            break;
+        const std::int32_t number = parseDecimal(value.substr(start, kFieldWidth));
+        bytes[recordOffsetOfField(field)] = static_cast<std::uint8_t>(number & 0xFF);
+    }
+    return MacroRecord::fromBytes(bytes);
+}
+
+bool loadMacroFile(MacroTable& table, const std::filesystem::path& path, WindowPort& window)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::is_regular_file(path, error);
+    if (!exists)
+        window.showMessage("找不到配置文件");
+    const IniDocument document = exists ? IniDocument::load(path) : IniDocument{};
+
+    // A three-character buffer: at most two characters of the count are read. A count outside
+    // the table (hand-edited file) is clamped into it rather than reading past the twelve slots.
+    const int count = std::clamp<int>(parseDecimal(document.read(kMacroSection, "macroNum", 3)), 0,
+                                      MacroTable::kSlotCount);
+    for (int i = 0; i < count; ++i) {
+        const std::string value = document.read(kMacroSection, std::to_string(i), kValueLength + 1);
+        table.setRecord(i, decodeMacroRecord(value));
+    }
+    table.setMacroCount(count);
+    table.setCurrentMacro(count >= 1 ? count - 1 : 0);
+    return exists;
+}
+
+bool saveMacroFile(const MacroTable& table, const std::filesystem::path& path)
+{
+    IniDocument document = IniDocument::load(path);
+    document.write(kMacroSection, "macroNum", std::to_string(table.macroCount()));
+    for (int i = 0; i < table.macroCount(); ++i)
+        document.write(kMacroSection, std::to_string(i), encodeMacroRecord(table.record(i)));
+    return document.save(path);
+}
+
+bool saveWorkingMacros(const MacroTable& table, const std::filesystem::path& macroPath)
+{
+    return saveMacroFile(table, macroPath);
+}
+
+void restoreDefaultMacros(MacroTable& table, const std::filesystem::path& defaultMacroPath,
+                          const std::filesystem::path& macroPath, WindowPort& window,
+                          const std::function<void()>& refreshPage)
+{
+    loadMacroFile(table, defaultMacroPath, window);
+    if (refreshPage)
+        refreshPage();
+    saveMacroFile(table, macroPath);
+}
+
+} // namespace virevur
