@@ -241,8 +241,11 @@ void ZERA_VidurDlg::dragWindow(int x, int y)
 {
     // The window system moves the window with the pointer where it can (X11 and Wayland window
     // managers); elsewhere the window follows the pointer's moves until the button goes up.
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
+    if (QWindow* window = windowHandle(); window && window->startSystemMove()) {
+        // The window manager keeps the button's release to itself.
+        m_pointer.pressTakenOver();
         return;
+    }
     m_manualDrag = true;
     m_dragOffset = QPoint(x, y);
 }

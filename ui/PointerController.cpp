@@ -182,6 +182,14 @@ void PointerController::leftButtonReleased()
     }
 }
 
+void PointerController::pressTakenOver()
+{
+    if (!m_pointerDown)
+        return;
+    m_pointerDown = false;
+    m_actions.repaintWindow();
+}
+
 void PointerController::goToMainPage()
 {
     const UiPage from = page();

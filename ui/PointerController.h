@@ -34,6 +34,9 @@ public:
     void pointerMoved(int x, int y);
     void leftButtonPressed(int x, int y);
     void leftButtonReleased();
+    // The window system took the press over (a window move) and the release will not come:
+    // the pressed look ends without any release action.
+    void pressTakenOver();
 
     // The page changes, also reachable from outside (the tray restores the main page's state).
     void goToMainPage();

@@ -318,6 +318,26 @@ TEST_F(PointerTest, DragFromEmptySpace)
                                            "drag 7," + std::to_string(kMaskSize.height() + 3)));
 }
 
+TEST_F(PointerTest, PressTakenOverEndsThePressedLookWithoutActions)
+{
+    // A press on empty main-page space over a colour entry: pressed look, then a window move.
+    layout.mainEntries[20] = {};
+    clickMain(21); // hover something first so the next move changes it
+    actions.calls.clear();
+    const QPoint overColorEntry = centreOf(layout.colorEntries[0]);
+    moveTo(overColorEntry);
+    controller.leftButtonPressed(overColorEntry.x(), overColorEntry.y());
+    ASSERT_TRUE(controller.pointerDown());
+    const int repaints = actions.windowRepaints;
+    controller.pressTakenOver();
+    EXPECT_FALSE(controller.pointerDown());
+    EXPECT_EQ(actions.windowRepaints, repaints + 1);
+    controller.pressTakenOver();
+    EXPECT_EQ(actions.windowRepaints, repaints + 1) << "nothing pressed: nothing to repaint";
+    EXPECT_THAT(actions.calls, ElementsAre("drag " + std::to_string(overColorEntry.x()) + "," +
+                                           std::to_string(overColorEntry.y())));
+}
+
 TEST_F(PointerTest, MainPagePressClosesAnOpenPickerFirst)
 {
     controller.setPickerOpen(true);
