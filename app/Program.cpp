@@ -165,7 +165,9 @@ void Program::onHidEvent(const HidEvent& event)
 
 void Program::onPowerEvent()
 {
-    m_uploader->uploadSettings();
+    // A program whose window has ended is on its way out (or, in the demo, replaced).
+    if (!ended())
+        m_uploader->uploadSettings();
 }
 
 } // namespace virevur
