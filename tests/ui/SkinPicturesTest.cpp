@@ -3,7 +3,6 @@
 #include "SkinDesign.h"
 #include "SkinPainter.h"
 
-#include <QGuiApplication>
 #include <QRegion>
 
 #include <gtest/gtest.h>
@@ -93,13 +92,4 @@ TEST(PickerPictures, StatesDifferOnlyInsideTheBands)
         EXPECT_EQ(differencesOutside(normal, paintPicker(State::Over, sub), items), 0);
         EXPECT_EQ(differencesOutside(normal, paintPicker(State::Down, sub), items), 0);
     }
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
