@@ -93,3 +93,22 @@ TEST(PickerPictures, StatesDifferOnlyInsideTheBands)
         EXPECT_EQ(differencesOutside(normal, paintPicker(State::Down, sub), items), 0);
     }
 }
+
+// The round marks of the DPI rows (stops, colour dots, level rings) must fit inside their areas
+// in every state: the program copies exactly the area, so a halo that reaches the area's edge is
+// shown cut flat. Nothing of such a mark may touch the area's outermost rows and columns.
+TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
+{
+    const QImage normal = paintMainPage(State::Normal);
+    for (State state : {State::Over, State::Down}) {
+        const QImage picture = paintMainPage(state);
+        for (const Area& area : design().main.areas) {
+            if (area.look != Look::Stop && area.look != Look::Swatch && area.look != Look::Radio)
+                continue;
+            const QRect r = area.rect;
+            const QRegion ring = QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1));
+            EXPECT_EQ(differencesOutside(normal, picture, QRegion(picture.rect()) - ring), 0)
+                << "area " << area.key << " in state " << static_cast<int>(state);
+        }
+    }
+}

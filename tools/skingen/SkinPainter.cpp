@@ -319,7 +319,9 @@ void drawStop(QPainter& p, const QRect& r, State s)
         dot(p, c, 3, palette::textDim);
         break;
     case State::Over:
-        dot(p, c, 9, withAlpha(palette::accent, 60));
+        // The mark sits 22 pixels into a 30-pixel area (see stopCentre): a larger halo would be
+        // cut flat by the area's right edge.
+        dot(p, c, 7, withAlpha(palette::accent, 60));
         dot(p, c, 4, palette::accent);
         break;
     case State::Down:
