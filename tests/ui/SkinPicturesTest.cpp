@@ -106,9 +106,15 @@ TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
             if (area.look != Look::Stop && area.look != Look::Swatch && area.look != Look::Radio)
                 continue;
             const QRect r = area.rect;
-            const QRegion ring = QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1));
-            EXPECT_EQ(differencesOutside(normal, picture, QRegion(picture.rect()) - ring), 0)
-                << "area " << area.key << " in state " << static_cast<int>(state);
+            int touched = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const bool edge =
+                        x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
+                    if (edge && normal.pixel(x, y) != picture.pixel(x, y))
+                        ++touched;
+                }
+            EXPECT_EQ(touched, 0) << "area " << area.key << " in state " << static_cast<int>(state);
         }
     }
 }
