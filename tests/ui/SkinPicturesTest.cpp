@@ -118,3 +118,24 @@ TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
         }
     }
 }
+
+// The program copies the knob over the chosen stop, seven pixels right of the stop's area. The
+// knob carries a piece of the track, so wherever it lands its edge columns must continue the
+// page's track: a stub of track poking out past the first or last stop shows as a flaw.
+TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
+{
+    const QImage page = paintMainPage(State::Normal);
+    const QImage knob = paintKnob();
+    for (const Area& area : design().main.areas) {
+        if (area.look != Look::Stop)
+            continue;
+        const QRect r = area.rect;
+        ASSERT_EQ(knob.size(), r.size());
+        int seams = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x : {0, r.width() - 1})
+                if (knob.pixel(x, y) != page.pixel(r.x() + 7 + x, r.y() + y))
+                    ++seams;
+        EXPECT_EQ(seams, 0) << "stop " << area.key;
+    }
+}

@@ -528,7 +528,9 @@ QImage paintMainPage(State s)
         const qreal y = QRectF(first).center().y();
         p.save();
         p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(stopCentre(first).x(), y), QPointF(stopCentre(last).x(), y));
+        // The track spans all the knob can cover (it lands seven pixels right of a stop and
+        // carries a piece of track), so no stub of it shows past the first or last stop.
+        p.drawLine(QPointF(first.left() + 7, y), QPointF(last.left() + 7 + last.width(), y));
         p.restore();
         for (int position = 0; position < 5; ++position) {
             const QRect stop = QRect(566 + 36 * position, first.top(), 30, 26);
