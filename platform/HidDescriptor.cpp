@@ -64,8 +64,11 @@ HidDescriptorInfo parseHidDescriptor(std::span<const std::uint8_t> bytes)
     HidDescriptorInfo result;
     GlobalState global;
     std::vector<GlobalState> stack;
-    // Local state: the first Usage since the last main item (page in the high half).
+    // Local state: the first Usage since the last main item. A one- or two-byte usage takes the
+    // usage page that holds when the main item comes (so a Usage Page item may follow it); a
+    // four-byte usage carries its own page in the high half.
     bool haveUsage = false;
+    bool usageHasPage = false;
     std::uint32_t firstUsage = 0;
     std::vector<CollectionBits> collections;
     int depth = 0;
@@ -133,9 +136,8 @@ HidDescriptorInfo parseHidDescriptor(std::span<const std::uint8_t> bytes)
             }
         } else if (type == Local) {
             if (tag == Usage && !haveUsage) {
-                // A 4-byte usage carries its own usage page in the high half.
-                firstUsage =
-                    size == 4 ? data : ((global.usagePage & 0xFFFF) << 16) | (data & 0xFFFF);
+                firstUsage = data;
+                usageHasPage = size == 4;
                 haveUsage = true;
             }
         } else if (type == Main) {
@@ -143,7 +145,11 @@ HidDescriptorInfo parseHidDescriptor(std::span<const std::uint8_t> bytes)
             case Collection:
                 if (depth == 0) {
                     CollectionBits c;
-                    const std::uint32_t usage = haveUsage ? firstUsage : global.usagePage << 16;
+                    const std::uint32_t page = global.usagePage & 0xFFFF;
+                    const std::uint32_t usage = !haveUsage ? page << 16
+                                                : usageHasPage
+                                                    ? firstUsage
+                                                    : (page << 16) | (firstUsage & 0xFFFF);
                     c.info.usagePage = static_cast<std::uint16_t>(usage >> 16);
                     c.info.usage = static_cast<std::uint16_t>(usage & 0xFFFF);
                     collections.push_back(std::move(c));

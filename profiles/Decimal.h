@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace virevur {
+namespace virevur
+{
 
 // The one conversion from text to number used wherever numbers meet text (INI values, skin
 // fields, edit fields): leading white space is skipped, one optional sign is taken, then the

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-namespace virevur {
+namespace virevur
+{
 
 // Signed 32-bit code of a button's function (see device/FunctionCodes.h for the table).
 using FunctionCode = std::int32_t;
@@ -45,7 +46,8 @@ struct SettingsCompanions {
     std::array<std::uint8_t, kDpiLevelCount> appliedDpi{}; // DPI steps last sent to the mouse
     std::uint8_t appliedLed = 0;                           // LED mode last sent to the mouse
     std::array<std::int32_t, kDpiLevelCount> dpiChoice{};  // 45 + 5 * j + step, per level
-    std::array<std::int32_t, kButtonCount + 1> buttonDpiRole{}; // index 1..7; 2 cycle, 1 up, -1 down
+    std::array<std::int32_t, kButtonCount + 1>
+        buttonDpiRole{}; // index 1..7; 2 cycle, 1 up, -1 down
 
     bool operator==(const SettingsCompanions&) const = default;
 };

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <mutex>
 
-namespace virevur {
+namespace virevur
+{
 
 // The one profile in memory (`workingSettings`), its companions and `currentProfile`, with the
 // editing rules that keep its invariants:
@@ -17,7 +18,8 @@ namespace virevur {
 // Thread safety: the window thread and the driver thread share this object. Every operation
 // takes `settingsLock` for its whole duration; callers that read or change several fields at
 // once take it themselves (it is re-entrant). Never hold it while a dialog waits for the user.
-class SettingsModel {
+class SettingsModel
+{
 public:
     std::recursive_mutex settingsLock;
 
@@ -25,7 +27,8 @@ public:
     SettingsCompanions companions;
     std::int32_t currentProfile = 0;
 
-    // n = 1 to 7: assign and keep invariant 4 (the next button, or K7 itself, takes the left click).
+    // n = 1 to 7: assign and keep invariant 4 (the next button, or K7 itself, takes the left
+    // click).
     void setButtonFunction(int n, FunctionCode code);
     // j = 0 to 3, step = 0 to 4; also moves dpiChoice[j].
     void setDpiStep(int j, int step);

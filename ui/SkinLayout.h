@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace virevur {
+namespace virevur
+{
 
 // One line of a "BUTTONPOS" section. The area is the half-open rectangle
 // [x, x + width) × [y, y + height); text is UTF-8.

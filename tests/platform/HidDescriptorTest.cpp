@@ -170,6 +170,29 @@ TEST(HidDescriptor, ExtendedUsageLongItemsAndPushPop)
     EXPECT_EQ(info.collections[0].featureReportLength, 4);
 }
 
+// A short usage takes the usage page in force when its main item comes, so firmware that names
+// the page after the usage still shows its vendor collection.
+TEST(HidDescriptor, UsagePageAfterTheUsageAppliesToIt)
+{
+    constexpr std::uint8_t descriptor[] = {
+        0x05, 0x01,       // Usage Page (Generic Desktop)
+        0x09, 0x01,       // Usage (1)
+        0x06, 0x00, 0xFF, // Usage Page (0xFF00), before the collection
+        0xA1, 0x01,       // Collection (Application)
+        0x85, 0x06,       //   Report ID 6
+        0x75, 0x08,       //   Report Size 8
+        0x95, 0x08,       //   Report Count 8
+        0x81, 0x02,       //   Input
+        0xC0,             // End Collection
+    };
+    const auto info = parseHidDescriptor(descriptor);
+    EXPECT_TRUE(info.wellFormed);
+    ASSERT_EQ(info.collections.size(), 1u);
+    EXPECT_EQ(info.collections[0].usagePage, 0xFF00);
+    EXPECT_EQ(info.collections[0].usage, 1);
+    EXPECT_EQ(info.collections[0].inputReportLength, 9);
+}
+
 struct MalformedCase {
     const char* name;
     std::vector<std::uint8_t> bytes;

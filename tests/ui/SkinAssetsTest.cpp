@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -237,13 +236,4 @@ TEST(GeneratedData, FactoryProfilesKeepTheirRules)
     // Profile 1 is the mouse's own factory setting.
     EXPECT_EQ(config.read("Config1", "K4", 5), "17");
     EXPECT_EQ(config.read("Config1", "DPI_SET4", 10), "0");
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

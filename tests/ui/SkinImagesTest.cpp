@@ -1,7 +1,6 @@
 #include "ui/SkinImages.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -246,13 +245,4 @@ TEST_F(PictureCacheTest, MissingOrBrokenFileGivesANullImage)
     EXPECT_TRUE(cache.picture(path()).isNull());
     ASSERT_TRUE(filled(4, 4, Qt::black).save(path(), "JPEG"));
     EXPECT_FALSE(cache.picture(path()).isNull());
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

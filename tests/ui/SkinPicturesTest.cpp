@@ -3,7 +3,6 @@
 #include "SkinDesign.h"
 #include "SkinPainter.h"
 
-#include <QGuiApplication>
 #include <QRegion>
 
 #include <gtest/gtest.h>
@@ -95,11 +94,48 @@ TEST(PickerPictures, StatesDifferOnlyInsideTheBands)
     }
 }
 
-int main(int argc, char** argv)
+// The round marks of the DPI rows (stops, colour dots, level rings) must fit inside their areas
+// in every state: the program copies exactly the area, so a halo that reaches the area's edge is
+// shown cut flat. Nothing of such a mark may touch the area's outermost rows and columns.
+TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const QImage normal = paintMainPage(State::Normal);
+    for (State state : {State::Over, State::Down}) {
+        const QImage picture = paintMainPage(state);
+        for (const Area& area : design().main.areas) {
+            if (area.look != Look::Stop && area.look != Look::Swatch && area.look != Look::Radio)
+                continue;
+            const QRect r = area.rect;
+            int touched = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const bool edge =
+                        x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
+                    if (edge && normal.pixel(x, y) != picture.pixel(x, y))
+                        ++touched;
+                }
+            EXPECT_EQ(touched, 0) << "area " << area.key << " in state " << static_cast<int>(state);
+        }
+    }
+}
+
+// The program copies the knob over the chosen stop, seven pixels right of the stop's area. The
+// knob carries a piece of the track, so wherever it lands its edge columns must continue the
+// page's track: a stub of track poking out past the first or last stop shows as a flaw.
+TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
+{
+    const QImage page = paintMainPage(State::Normal);
+    const QImage knob = paintKnob();
+    for (const Area& area : design().main.areas) {
+        if (area.look != Look::Stop)
+            continue;
+        const QRect r = area.rect;
+        ASSERT_EQ(knob.size(), r.size());
+        int seams = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x : {0, r.width() - 1})
+                if (knob.pixel(x, y) != page.pixel(r.x() + 7 + x, r.y() + y))
+                    ++seams;
+        EXPECT_EQ(seams, 0) << "stop " << area.key;
+    }
 }

@@ -64,6 +64,46 @@ void staticText(QPainter& p, const QRect& rect, const QString& text, const QColo
     p.restore();
 }
 
+// The colour at another opacity.
+QColor withAlpha(const QColor& colour, int alpha)
+{
+    return QColor(colour.red(), colour.green(), colour.blue(), alpha);
+}
+
+void dot(QPainter& p, const QPointF& centre, qreal radius, const QColor& colour)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(centre, radius, radius);
+    p.restore();
+}
+
+// Fill and border of a box in each of the three states of its pictures.
+struct BoxLook {
+    QColor fill, border;
+};
+struct StateLooks {
+    BoxLook normal, over, down;
+    const BoxLook& operator[](State s) const
+    {
+        return s == State::Normal ? normal : s == State::Over ? over : down;
+    }
+};
+
+// The common control: its own fill at rest, lifted when pointed at, accent when selected.
+StateLooks controlLooks(const QColor& restingFill)
+{
+    return {{restingFill, palette::controlBorder},
+            {palette::controlOver, palette::accent.darker(130)},
+            {palette::accentDark, palette::accent}};
+}
+
+void stateBox(QPainter& p, const QRect& r, qreal radius, State s, const StateLooks& looks)
+{
+    roundedBox(p, r, radius, looks[s].fill, looks[s].border);
+}
+
 // A top-down mouse outline filling rect.
 QPainterPath mouseBody(const QRectF& r)
 {
@@ -97,25 +137,10 @@ void drawMouseBody(QPainter& p, const QRectF& r)
 
 void drawButton(QPainter& p, const QRect& r, State s, bool primary)
 {
-    const qreal radius = 8;
-    if (primary) {
-        const QColor fill = s == State::Normal ? QColor(0x11, 0x6b, 0x62)
-                            : s == State::Over ? QColor(0x16, 0x85, 0x7a)
-                                               : palette::accentDeep;
-        roundedBox(p, r, radius, fill, palette::accent);
-        return;
-    }
-    switch (s) {
-    case State::Normal:
-        roundedBox(p, r, radius, palette::control, palette::controlBorder);
-        break;
-    case State::Over:
-        roundedBox(p, r, radius, palette::controlOver, palette::accent.darker(130));
-        break;
-    case State::Down:
-        roundedBox(p, r, radius, palette::accentDark, palette::accent);
-        break;
-    }
+    static const StateLooks primaryLooks = {{QColor(0x11, 0x6b, 0x62), palette::accent},
+                                            {QColor(0x16, 0x85, 0x7a), palette::accent},
+                                            {palette::accentDeep, palette::accent}};
+    stateBox(p, r, 8, s, primary ? primaryLooks : controlLooks(palette::control));
 }
 
 void drawTab(QPainter& p, const QRect& r, State s)
@@ -134,18 +159,7 @@ void drawTab(QPainter& p, const QRect& r, State s)
 
 void drawProfileTab(QPainter& p, const QRect& r, State s)
 {
-    const qreal radius = r.height() / 2.0;
-    switch (s) {
-    case State::Normal:
-        roundedBox(p, r, radius, palette::card, palette::controlBorder);
-        break;
-    case State::Over:
-        roundedBox(p, r, radius, palette::controlOver, palette::accent.darker(130));
-        break;
-    case State::Down:
-        roundedBox(p, r, radius, palette::accentDark, palette::accent);
-        break;
-    }
+    stateBox(p, r, r.height() / 2.0, s, controlLooks(palette::card));
 }
 
 void drawTitleIcon(QPainter& p, const QRect& r, State s, bool close)
@@ -169,10 +183,17 @@ void drawTitleIcon(QPainter& p, const QRect& r, State s, bool close)
     p.restore();
 }
 
+// A sunken read-only field: only its border lights up.
+StateLooks fieldLooks()
+{
+    return {{palette::well, palette::cardBorder},
+            {palette::well, palette::controlBorder},
+            {palette::well, palette::controlBorder}};
+}
+
 void drawStatus(QPainter& p, const QRect& r, State s)
 {
-    roundedBox(p, r, 8, palette::well,
-               s == State::Normal ? palette::cardBorder : palette::controlBorder);
+    stateBox(p, r, 8, s, fieldLooks());
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(palette::accent);
@@ -258,37 +279,17 @@ void drawHotspot(QPainter& p, const Area& area, State s)
 void drawSwatch(QPainter& p, const Area& area, State s)
 {
     const QPointF c = QRectF(area.rect).center();
-    p.save();
-    p.setPen(Qt::NoPen);
-    if (s != State::Normal) {
-        p.setBrush(QColor(ledColour(area.detail).red(), ledColour(area.detail).green(),
-                          ledColour(area.detail).blue(), 70));
-        p.drawEllipse(c, 11, 11);
-    }
-    p.setBrush(ledColour(area.detail));
-    p.drawEllipse(c, 6, 6);
-    p.restore();
+    const QColor colour = ledColour(area.detail);
+    if (s != State::Normal)
+        dot(p, c, 11, withAlpha(colour, 70));
+    dot(p, c, 6, colour);
 }
 
 void drawSwitch(QPainter& p, const QRect& r, State s)
 {
-    const qreal radius = r.height() / 2.0;
-    switch (s) {
-    case State::Normal:
-        roundedBox(p, r, radius, palette::control, palette::controlBorder);
-        break;
-    case State::Over:
-        roundedBox(p, r, radius, palette::controlOver, palette::accent.darker(130));
-        break;
-    case State::Down:
-        roundedBox(p, r, radius, palette::accentDark, palette::accent);
-        break;
-    }
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(s == State::Down ? palette::accent : palette::textDim);
-    p.drawEllipse(QPointF(r.left() + 9, QRectF(r).center().y()), 3, 3);
-    p.restore();
+    stateBox(p, r, r.height() / 2.0, s, controlLooks(palette::control));
+    dot(p, QPointF(r.left() + 9, QRectF(r).center().y()), 3,
+        s == State::Down ? palette::accent : palette::textDim);
 }
 
 void drawRadio(QPainter& p, const QRect& r, State s)
@@ -298,12 +299,9 @@ void drawRadio(QPainter& p, const QRect& r, State s)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(s == State::Normal ? palette::controlBorder : palette::accent, 2));
     p.drawEllipse(c, 10, 10);
-    if (s == State::Down) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette::accent);
-        p.drawEllipse(c, 5, 5);
-    }
     p.restore();
+    if (s == State::Down)
+        dot(p, c, 5, palette::accent);
 }
 
 QPointF stopCentre(const QRect& r)
@@ -315,27 +313,21 @@ QPointF stopCentre(const QRect& r)
 
 void drawStop(QPainter& p, const QRect& r, State s)
 {
-    p.save();
-    p.setPen(Qt::NoPen);
     const QPointF c = stopCentre(r);
     switch (s) {
     case State::Normal:
-        p.setBrush(palette::textDim);
-        p.drawEllipse(c, 3, 3);
+        dot(p, c, 3, palette::textDim);
         break;
     case State::Over:
-        p.setBrush(
-            QColor(palette::accent.red(), palette::accent.green(), palette::accent.blue(), 60));
-        p.drawEllipse(c, 9, 9);
-        p.setBrush(palette::accent);
-        p.drawEllipse(c, 4, 4);
+        // The mark sits 22 pixels into a 30-pixel area (see stopCentre): a larger halo would be
+        // cut flat by the area's right edge.
+        dot(p, c, 7, withAlpha(palette::accent, 60));
+        dot(p, c, 4, palette::accent);
         break;
     case State::Down:
-        p.setBrush(palette::accent);
-        p.drawEllipse(c, 6, 6);
+        dot(p, c, 6, palette::accent);
         break;
     }
-    p.restore();
 }
 
 void drawChoice(QPainter& p, const QRect& r, State s)
@@ -346,37 +338,21 @@ void drawChoice(QPainter& p, const QRect& r, State s)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(s == State::Down ? palette::accent : palette::textDim, 1.6));
     p.drawEllipse(c, 6, 6);
-    if (s == State::Down) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette::accent);
-        p.drawEllipse(c, 3, 3);
-    }
     p.restore();
+    if (s == State::Down)
+        dot(p, c, 3, palette::accent);
 }
 
 void drawRecord(QPainter& p, const QRect& r, State s)
 {
-    switch (s) {
-    case State::Normal:
-        roundedBox(p, r, 10, palette::control, palette::controlBorder);
-        break;
-    case State::Over:
-        roundedBox(p, r, 10, palette::controlOver, palette::recording.darker(110));
-        break;
-    case State::Down:
-        roundedBox(p, r, 10, QColor(0x4a, 0x16, 0x16), palette::recording);
-        break;
-    }
-    p.save();
-    p.setPen(Qt::NoPen);
+    static const StateLooks looks = {{palette::control, palette::controlBorder},
+                                     {palette::controlOver, palette::recording.darker(110)},
+                                     {QColor(0x4a, 0x16, 0x16), palette::recording}};
+    stateBox(p, r, 10, s, looks);
     const QPointF c(r.left() + 24, QRectF(r).center().y());
-    if (s == State::Down) {
-        p.setBrush(QColor(0xff, 0x50, 0x50, 70));
-        p.drawEllipse(c, 11, 11);
-    }
-    p.setBrush(s == State::Normal ? palette::recording.darker(115) : QColor(0xff, 0x4a, 0x4a));
-    p.drawEllipse(c, 6, 6);
-    p.restore();
+    if (s == State::Down)
+        dot(p, c, 11, QColor(0xff, 0x50, 0x50, 70));
+    dot(p, c, 6, s == State::Normal ? palette::recording.darker(115) : QColor(0xff, 0x4a, 0x4a));
 }
 
 void drawLedMouse(QPainter& p, const QRect& area, const QColor& led, bool lit);
@@ -440,8 +416,7 @@ void drawArea(QPainter& p, const Area& area, State s)
         break;
     case Look::Field:
     case Look::Readout:
-        roundedBox(p, r, 7, palette::well,
-                   s == State::Normal ? palette::cardBorder : palette::controlBorder);
+        stateBox(p, r, 7, s, fieldLooks());
         break;
     case Look::Record:
         drawRecord(p, r, s);
@@ -538,11 +513,7 @@ QImage paintMainPage(State s)
     for (int n = 1; n <= 7; ++n) {
         const QRect box = areaOf(d.main, 16 + n).rect;
         const QRectF badge(box.left() - 24, box.top() + 7, 18, 18);
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette::control);
-        p.drawEllipse(badge);
-        p.restore();
+        dot(p, badge.center(), 9, palette::control);
         staticText(p, badge.toRect(), QString::number(n), palette::textMuted,
                    uiFont(11, QFont::DemiBold), Qt::AlignCenter);
     }
@@ -557,7 +528,9 @@ QImage paintMainPage(State s)
         const qreal y = QRectF(first).center().y();
         p.save();
         p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(stopCentre(first).x(), y), QPointF(stopCentre(last).x(), y));
+        // The track spans all the knob can cover (it lands seven pixels right of a stop and
+        // carries a piece of track), so no stub of it shows past the first or last stop.
+        p.drawLine(QPointF(first.left() + 7, y), QPointF(last.left() + 7 + last.width(), y));
         p.restore();
         for (int position = 0; position < 5; ++position) {
             const QRect stop = QRect(566 + 36 * position, first.top(), 30, 26);
@@ -591,9 +564,9 @@ void drawLedMouse(QPainter& p, const QRect& area, const QColor& led, bool lit)
         const QPointF centre = body.center() + QPointF(0, 50);
         const qreal radius = qMin(area.width(), area.height()) / 2.0 - 4;
         QRadialGradient glow(centre, radius);
-        glow.setColorAt(0, QColor(led.red(), led.green(), led.blue(), 105));
-        glow.setColorAt(0.55, QColor(led.red(), led.green(), led.blue(), 40));
-        glow.setColorAt(1, QColor(led.red(), led.green(), led.blue(), 0));
+        glow.setColorAt(0, withAlpha(led, 105));
+        glow.setColorAt(0.55, withAlpha(led, 40));
+        glow.setColorAt(1, withAlpha(led, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(centre, radius, radius);
@@ -620,8 +593,8 @@ void drawLedMouse(QPainter& p, const QRect& area, const QColor& led, bool lit)
     const QPointF logo(body.center().x(), body.top() + body.height() * 0.68);
     if (lit) {
         QRadialGradient halo(logo, 30);
-        halo.setColorAt(0, QColor(led.red(), led.green(), led.blue(), 150));
-        halo.setColorAt(1, QColor(led.red(), led.green(), led.blue(), 0));
+        halo.setColorAt(0, withAlpha(led, 150));
+        halo.setColorAt(1, withAlpha(led, 0));
         p.setBrush(halo);
         p.drawEllipse(logo, 30, 30);
     }
@@ -646,11 +619,7 @@ QImage paintColorPage(State s, const QColor& led, bool ledLit)
     drawLedMouse(p, areaOf(d.color, 11).rect, led, ledLit);
     for (int k = 0; k < 4; ++k) {
         const QRect legend = areaOf(d.color, 5 + k).rect;
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(ledColour(k));
-        p.drawEllipse(QPointF(legend.left() - 8, QRectF(legend).center().y()), 6, 6);
-        p.restore();
+        dot(p, QPointF(legend.left() - 8, QRectF(legend).center().y()), 6, ledColour(k));
     }
     p.fillRect(QRect(376, 356, 384, 1), QColor(0x27, 0x2b, 0x32));
     p.fillRect(QRect(376, 440, 384, 1), QColor(0x27, 0x2b, 0x32));
@@ -761,7 +730,7 @@ QImage paintKnob()
     p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 2));
     p.drawLine(QPointF(0, c.y()), QPointF(d.knob.width(), c.y()));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(palette::accent.red(), palette::accent.green(), palette::accent.blue(), 55));
+    p.setBrush(withAlpha(palette::accent, 55));
     p.drawEllipse(c, 12, 12);
     p.setBrush(palette::accent);
     p.drawEllipse(c, 8, 8);

@@ -57,9 +57,16 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString skinsDir, configPath, macrosPath, previewDir;
+    bool usageError = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
-        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        // The value of an option; an option without one is a usage error.
+        auto next = [&]() -> QString {
+            if (i + 1 < args.size())
+                return args[++i];
+            usageError = true;
+            return QString();
+        };
         if (arg == QLatin1String("--config"))
             configPath = next();
         else if (arg == QLatin1String("--macros"))
@@ -68,13 +75,10 @@ int main(int argc, char** argv)
             previewDir = next();
         else if (skinsDir.isEmpty() && !arg.startsWith(QLatin1String("--")))
             skinsDir = arg;
-        else {
-            std::fprintf(stderr, "usage: virevur-skingen SKINS_DIR [--config FILE] "
-                                 "[--macros FILE] [--preview DIR]\n");
-            return 2;
-        }
+        else
+            usageError = true; // a second folder or an unknown option
     }
-    if (skinsDir.isEmpty()) {
+    if (usageError || skinsDir.isEmpty()) {
         std::fprintf(stderr, "usage: virevur-skingen SKINS_DIR [--config FILE] [--macros FILE] "
                              "[--preview DIR]\n");
         return 2;
