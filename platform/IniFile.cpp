@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/Unicode.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -113,25 +115,6 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Valid UTF-8 in, the same out; each byte that does not decode becomes U+FFFD.
 std::string sanitizedUtf8(std::string_view text)
 {
@@ -155,25 +138,11 @@ std::string sanitizedUtf8(std::string_view text)
 // UTF-16LE bytes (even length) to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf16LeToUtf8(std::string_view bytes)
 {
-    std::string out;
-    const auto unit = [&](std::size_t k) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
-                                     (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
-    };
-    const std::size_t count = bytes.size() / 2;
-    for (std::size_t k = 0; k < count; ++k) {
-        const char16_t u = unit(k);
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < count && unit(k + 1) >= 0xDC00 &&
-            unit(k + 1) <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
-            ++k;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t k = 0; k < units.size(); ++k)
+        units[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                         (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    return utf16ToUtf8(units);
 }
 
 void appendUtf16Le(std::string& out, char16_t u)
