@@ -1,10 +1,9 @@
+#include "tests/TempDir.h"
 #include "tools/virevurctl/Verbs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,31 +12,16 @@ namespace virevur
 namespace
 {
 
-std::string readAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ReportsVerb : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::filesystem::temp_directory_path() / "virevur-verbs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::filesystem::path write(const std::string& text)
     {
         const auto file = m_dir / "config.ini";
-        std::ofstream(file, std::ios::binary) << text;
+        test::writeBytes(file, text);
         return file;
     }
-    std::filesystem::path m_dir;
+    test::TempDir m_dir;
 };
 
 TEST_F(ReportsVerb, PrintsEveryReportOfTheCurrentProfileAndTouchesNoFile)
@@ -48,7 +32,7 @@ TEST_F(ReportsVerb, PrintsEveryReportOfTheCurrentProfileAndTouchesNoFile)
               "DPI_LEVEL=1\r\nWHEEL_STATUS=1\r\nDPI_SET1=1\r\nDPI_SET_EN1=1\r\n"
               "DPI_SET2=0\r\nDPI_SET_EN2=1\r\nDPI_SET3=4\r\nDPI_SET_EN3=1\r\n"
               "DPI_SET4=0\r\nDPI_SET_EN4=1\r\nLED_STATUS=2\r\n");
-    const std::string before = readAll(file);
+    const std::string before = test::readBytes(file);
     std::ostringstream out, err;
     EXPECT_EQ(ctl::dispatch({"reports", file.string()}, out, err), ctl::kExitSuccess);
     EXPECT_EQ(out.str(), "07 10 01 01\n"
@@ -61,8 +45,8 @@ TEST_F(ReportsVerb, PrintsEveryReportOfTheCurrentProfileAndTouchesNoFile)
                          "07 11 01 00\n"
                          "07 09 01 82\n");
     EXPECT_EQ(err.str(), "refused K4: code 19\n");
-    EXPECT_EQ(readAll(file), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
+    EXPECT_EQ(test::readBytes(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 1);
 }
 
 TEST_F(ReportsVerb, MissingFileIsAnEmptyStoreAndCreatesNothing)
@@ -81,7 +65,7 @@ TEST_F(ReportsVerb, UsageAndUnreadableFile)
     std::ostringstream out, err;
     EXPECT_EQ(ctl::dispatch({"reports"}, out, err), ctl::kExitUsage);
     EXPECT_EQ(ctl::dispatch({"apply"}, out, err), ctl::kExitUsage);
-    EXPECT_EQ(ctl::dispatch({"reports", m_dir.string()}, out, err), ctl::kExitFailure);
+    EXPECT_EQ(ctl::dispatch({"reports", m_dir.path().string()}, out, err), ctl::kExitFailure);
     EXPECT_TRUE(out.str().empty());
 }
 

@@ -4,26 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace virevur
 {
 namespace
 {
-
-std::string readAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // A record with every byte set, the last field included, and a name behind whose terminator
 // old bytes remain.
@@ -98,7 +82,7 @@ TEST_F(MacroFileTest, RoundTripReproducesEveryByteInFieldOrder)
     fillTable(3);
     const auto file = dir / "Macro.dat";
     ASSERT_TRUE(saveMacroFile(table, file));
-    const std::string text = readAll(file);
+    const std::string text = test::readBytes(file);
     EXPECT_EQ(text.rfind("[Macros]\r\nmacroNum=3\r\n0=", 0), 0u) << text.substr(0, 40);
     EXPECT_LT(text.find("\r\n1="), text.find("\r\n2="));
 
@@ -114,14 +98,14 @@ TEST_F(MacroFileTest, RoundTripReproducesEveryByteInFieldOrder)
 TEST_F(MacroFileTest, ShorterSaveLeavesStaleKeysThatLoadingIgnores)
 {
     const auto file = dir / "Macro.dat";
-    writeAll(file, "[Other]\r\nkeep=1\r\n");
+    test::writeBytes(file, "[Other]\r\nkeep=1\r\n");
     fillTable(5);
     saveMacroFile(table, file);
     table.deleteMacro(4);
     table.deleteMacro(3);
     table.deleteMacro(2);
     saveMacroFile(table, file);
-    const std::string text = readAll(file);
+    const std::string text = test::readBytes(file);
     EXPECT_NE(text.find("macroNum=2\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n4="), std::string::npos);
     EXPECT_NE(text.find("[Other]\r\nkeep=1\r\n"), std::string::npos);
@@ -136,7 +120,7 @@ TEST_F(MacroFileTest, EmptyTableWritesOnlyTheCount)
 {
     const auto file = dir / "Macro.dat";
     saveMacroFile(table, file);
-    EXPECT_EQ(readAll(file), "[Macros]\r\nmacroNum=0\r\n");
+    EXPECT_EQ(test::readBytes(file), "[Macros]\r\nmacroNum=0\r\n");
 }
 
 TEST_F(MacroFileTest, MissingFileIsReportedAndEmptiesTheTable)
@@ -160,13 +144,14 @@ TEST_F(MacroFileTest, CountIsReadFromTwoCharactersAndClamped)
                           {"-4", 0}, {"x", 0},   {" 7", 7}};
     for (const auto& c : cases) {
         const auto file = dir / "count.dat";
-        writeAll(file, std::string("[macros]\r\nMACRONUM=") + c.count + "\r\n0=065\r\n1=066\r\n");
+        test::writeBytes(file,
+                         std::string("[macros]\r\nMACRONUM=") + c.count + "\r\n0=065\r\n1=066\r\n");
         MacroTable loaded;
         loadMacroFile(loaded, file, window);
         EXPECT_EQ(loaded.macroCount(), c.expected) << c.count;
     }
     // Count 3 with keys 0 and 1 only: the third macro is all zeros.
-    writeAll(dir / "three.dat", "[Macros]\r\nmacroNum=3\r\n0=065\r\n1=066\r\n");
+    test::writeBytes(dir / "three.dat", "[Macros]\r\nmacroNum=3\r\n0=065\r\n1=066\r\n");
     MacroTable loaded;
     loaded.setRecord(2, fullRecord(9));
     loadMacroFile(loaded, dir / "three.dat", window);
@@ -184,12 +169,12 @@ TEST_F(MacroFileTest, RestoreLoadsTheDefaultsAndSavesTheWorkingFile)
     restoreDefaultMacros(working, defaults, dir / "Macro.dat", window, [&] { ++refreshed; });
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(working.macroCount(), 1);
-    EXPECT_EQ(readAll(dir / "Macro.dat"), readAll(defaults));
+    EXPECT_EQ(test::readBytes(dir / "Macro.dat"), test::readBytes(defaults));
 
     // Importing changes the table only.
-    const std::string before = readAll(dir / "Macro.dat");
+    const std::string before = test::readBytes(dir / "Macro.dat");
     importMacros(working, defaults, window);
-    EXPECT_EQ(readAll(dir / "Macro.dat"), before);
+    EXPECT_EQ(test::readBytes(dir / "Macro.dat"), before);
 }
 
 } // namespace
