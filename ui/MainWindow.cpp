@@ -124,7 +124,10 @@ void ZERA_VidurDlg::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (m_manualDrag) {
+        // The end of a move, as with a move the window system carries out: the pressed look
+        // ends and no release action runs.
         m_manualDrag = false;
+        m_pointer.pressTakenOver();
         return;
     }
     m_pointer.leftButtonReleased();

@@ -37,7 +37,9 @@ void writeSkin(const QDir& skins)
                 QByteArray::number((i / 10) * 20) + ",20,20,,\r\n";
     main += "[FUN_STRING]\r\n1=左键\r\n";
     writeText(skins.filePath("skin_main.ini"), main);
-    writeText(skins.filePath("skin_color.ini"), "[BUTTONPOS]\r\n0=led,0,0,20,20,,\r\n");
+    // Colour entry 1 lies below the main page's live entries: on the main page it is empty space.
+    writeText(skins.filePath("skin_color.ini"),
+              "[BUTTONPOS]\r\n0=led,0,0,20,20,,\r\n1=led,0,140,20,20,,\r\n");
     writeText(skins.filePath("skin_advance.ini"), "[BUTTONPOS]\r\n0=imp,0,0,20,20,,\r\n");
     writeText(skins.filePath("LBWarning.ini"), "[BUTTONPOS]\r\n0=ok,0,0,20,20,确定,\r\n");
     QImage mask(200, 160, QImage::Format_RGB32);
@@ -304,6 +306,9 @@ TEST_F(WindowTest, PressOnEmptySpaceDragsTheWindow)
         sendMouse(window, QEvent::MouseButtonRelease, start + QPoint(30, 12), Qt::NoButton);
     }
     EXPECT_EQ(window.pos(), before + QPoint(30, 12));
+    // The press lay over a colour entry's area, which marks it pressed; once the move is over
+    // no entry may go on looking pressed.
+    EXPECT_FALSE(window.pointer().pointerDown());
 }
 
 TEST_F(WindowTest, PaintShowsTheWorkingSettings)
