@@ -163,6 +163,12 @@ void Program::onHidEvent(const HidEvent& event)
     endProgram();
 }
 
+void Program::restoreWindow()
+{
+    if (!ended())
+        m_window->showNormal();
+}
+
 void Program::onPowerEvent()
 {
     // A program whose window has ended is on its way out (or, in the demo, replaced).

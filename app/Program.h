@@ -66,6 +66,9 @@ public:
     void onHidEvent(const HidEvent& event);
     // A power event of the system (suspend, resume): the mouse may have lost its settings.
     void onPowerEvent();
+    // A later start of the program asks for the window: shown again in its normal state (also
+    // from the tray), not raised. A window that has ended stays gone.
+    void restoreWindow();
 
     bool ended() const { return m_window->ended(); }
     bool closeSequenceRan() const { return m_closeRan; }

@@ -90,7 +90,8 @@ int main(int argc, char** argv)
             mouse, QCoreApplication::applicationDirPath().toStdString(), input, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
-        guard.onRestoreRequested = [&window] { window.showNormal(); };
+        // After an unplug the ended window stays gone until Replug starts a new run.
+        guard.onRestoreRequested = [&runtime] { runtime.program().restoreWindow(); };
         if (firstPaint) {
             window.hooks.painted = [] {
                 std::fflush(nullptr);

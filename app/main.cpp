@@ -25,9 +25,8 @@ int main(int argc, char** argv)
     X11InputSynth input;
     LinuxShell shell;
     ProgramRuntime runtime(hid, QCoreApplication::applicationDirPath().toStdString(), input, shell);
-    ZERA_VidurDlg& window = runtime.program().window();
-    // Restored, not raised: a later start does not steal the focus.
-    guard.onRestoreRequested = [&window] { window.showNormal(); };
+    Program& program = runtime.program();
+    guard.onRestoreRequested = [&program] { program.restoreWindow(); };
 
     // Hot-plug events reach the program on this (the window) thread.
     std::unique_ptr<QSocketNotifier> hotPlug;

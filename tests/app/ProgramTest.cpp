@@ -146,6 +146,9 @@ TEST_F(ProgramTest, UnplugEndsWithoutReleaseReportAndCloseSendsIt)
         EXPECT_TRUE(program->ended());
         EXPECT_FALSE(program->closeSequenceRan());
         EXPECT_TRUE(mouse.featureReports().empty());
+        // A later start asking for the window must not bring back the ended one.
+        program->restoreWindow();
+        EXPECT_FALSE(program->window().isVisible());
     }
     {
         SimulatedMouse mouse;
