@@ -5,8 +5,7 @@
 #include "driver/ProfileDriverServices.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroTable.h"
-
-#include <QString>
+#include "platform/Unicode.h"
 
 #include <mutex>
 
@@ -18,11 +17,6 @@ namespace
 
 constexpr std::uint8_t kAltKey = 0x12; // VK_MENU
 constexpr int kAltReleases = 7;
-
-QString fromUtf16(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -78,7 +72,7 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
 {
     for (int slot = 0; slot < kMacroSlotCount; ++slot)
         state.macroNames[static_cast<std::size_t>(slot)] =
-            fromUtf16(m_macros->record(slot).name()).toStdString();
+            utf16ToUtf8(m_macros->record(slot).name());
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
