@@ -17,6 +17,9 @@ class MacroTable;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
+class DbusNotifier;
+class DesktopNotifier;
+class MouseChangeNotifier;
 
 // The whole program around one HID backend: the Program (window, settings, device link), the
 // macro table, the driver thread and the animation threads, wired together. The real program
@@ -24,6 +27,11 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
+    // notifier: where notifications of changes made on the mouse go while the window is out of
+    // sight; the desktop's notification service when null.
+    ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
+                   DesktopNotifier* notifier = nullptr);
+    // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell);
     // The program itself never gets here: it ends the process with its threads running. Tests
@@ -35,7 +43,7 @@ public:
     MacroTable& macros() { return *m_macros; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
-    bool initialise();
+    bool initialise(WindowStart start = WindowStart::Shown);
 
 private:
     void fillMacroState(MainPaintState& state) const;
@@ -48,6 +56,8 @@ private:
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;
+    std::unique_ptr<DbusNotifier> m_ownNotifier;
+    std::unique_ptr<MouseChangeNotifier> m_changeNotifier;
 };
 
 } // namespace virevur

@@ -5,8 +5,10 @@
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
+#include "platform/CommandLine.h"
 #include "platform/fake/SimulatedMouse.h"
 #include "platform/linux/LinuxShell.h"
+#include "platform/linux/ProcessPaths.h"
 #include "platform/linux/X11InputSynth.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,17 @@ using namespace virevur;
 
 namespace
 {
+
+const ProgramUsage kUsage{"virevur-demo", R"(Usage: virevur-demo [OPTION]...
+Run Virevur on a simulated mouse, with a second window that plays the mouse: its
+buttons click the mouse's buttons, unplug and plug it in, and its log shows every
+configuration report the program sent. Uses the same data files as virevur.
+
+      --screenshots DIR  save the three pages as DIR/page-*.png and exit
+      --first-paint      exit as soon as the window has been painted once
+      --help             display this help and exit
+      --version          output version information and exit
+)"};
 
 bool saveScreenshots(Program& program, const QString& folder)
 {
@@ -64,12 +78,25 @@ bool saveScreenshots(Program& program, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    if (const auto status = answerStandardOption(argc, argv, kUsage, std::cout))
+        return *status;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Qt has taken its own options out of the arguments; the rest must be ours.
     const QStringList arguments = app.arguments();
-    const qsizetype screenshotFlag = arguments.indexOf(QStringLiteral("--screenshots"));
-    const bool screenshots = screenshotFlag >= 0 && screenshotFlag + 1 < arguments.size();
-    const bool firstPaint = arguments.contains(QStringLiteral("--first-paint"));
+    QString screenshotFolder;
+    bool firstPaint = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--first-paint")) {
+            firstPaint = true;
+        } else if (arguments[i] == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
+            screenshotFolder = arguments[++i];
+        } else {
+            printUnrecognized(std::cerr, kUsage.name, arguments[i].toStdString());
+            return kUsageExitStatus;
+        }
+    }
+    const bool screenshots = !screenshotFolder.isEmpty();
 
     SingleInstance guard;
     if (!screenshots && !firstPaint && !guard.acquire())
@@ -86,8 +113,8 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<ProgramRuntime>> runs;
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
-        runs.push_back(std::make_unique<ProgramRuntime>(
-            mouse, QCoreApplication::applicationDirPath().toStdString(), input, shell));
+        runs.push_back(
+            std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(), input, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -125,7 +152,7 @@ int main(int argc, char** argv)
     }
     int code = 0;
     if (screenshots) {
-        code = saveScreenshots(runs.back()->program(), arguments.at(screenshotFlag + 1)) ? 0 : 1;
+        code = saveScreenshots(runs.back()->program(), screenshotFolder) ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {
