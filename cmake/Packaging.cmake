@@ -9,18 +9,17 @@ set(VIREVUR_PACKAGE_CONTACT "Virevur developers <maintainers@virevur.invalid>" C
 set(CPACK_PACKAGE_CONTACT ${VIREVUR_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "configuration tool and background companion of the Virevur gaming mouse")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Virevur assigns a function to each of the seven buttons of the Virevur USB
- gaming mouse, sets up to four DPI levels, the lighting and the scroll wheel,
- keeps five profiles and uploads them to the mouse. While it runs it carries
- out the functions the mouse cannot perform by itself: shortcuts, muting,
- locking the session, starting programs, switching profiles, stepping the DPI
- level and playing recorded macros.
- .
- The package includes virevurctl, a command-line tool for the same files,
- virevur-demo, which runs the program on a simulated mouse, and a udev rule
- that gives the user at the seat access to the mouse.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Virevur assigns a function to each of the seven buttons of the Virevur USB
+gaming mouse, sets up to four DPI levels, the lighting and the scroll wheel,
+keeps five profiles and uploads them to the mouse. While it runs it carries
+out the functions the mouse cannot perform by itself: shortcuts, muting,
+locking the session, starting programs, switching profiles, stepping the DPI
+level and playing recorded macros.
+
+The package includes virevurctl, a command-line tool for the same files,
+virevur-demo, which runs the program on a simulated mouse, and a udev rule
+that gives the user at the seat access to the mouse.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
