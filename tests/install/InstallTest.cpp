@@ -1,12 +1,11 @@
 // The installation as a desktop sees it: `cmake --install` into a temporary DESTDIR, the files a
 // desktop program puts in place, the desktop's own validators on them, and the installed
 // virevurctl run with a home folder of the test's own.
+#include "../RunCommand.h"
 #include "../TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,33 +19,9 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
-std::string quoted(const fs::path& path)
-{
-    std::string text = "'";
-    for (const char c : path.string())
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-struct RunResult {
-    int status = -1;
-    std::string output; // standard output and standard error
-};
-
-RunResult run(const std::string& command)
-{
-    RunResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test::CommandResult;
+using test::runCommand;
+using test::shellQuoted;
 
 // Width and height of a PNG file, from its header.
 std::pair<int, int> pngSize(const fs::path& file)
@@ -70,8 +45,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_root = std::make_unique<TempDir>();
-        s_install = run("DESTDIR=" + quoted(s_root->path()) + " " + quoted(VIREVUR_CMAKE) +
-                        " --install " + quoted(VIREVUR_BUILD_DIR) + " --prefix /usr");
+        s_install =
+            runCommand("DESTDIR=" + shellQuoted(s_root->path()) + " " + shellQuoted(VIREVUR_CMAKE) +
+                       " --install " + shellQuoted(VIREVUR_BUILD_DIR) + " --prefix /usr");
     }
     static void TearDownTestSuite() { s_root.reset(); }
 
@@ -80,19 +56,20 @@ protected:
     static fs::path usr() { return s_root->path() / "usr"; }
 
     // The installed virevurctl with HOME and XDG_CONFIG_HOME in the test's own folder.
-    RunResult virevurctl(const std::string& arguments) const
+    CommandResult virevurctl(const std::string& arguments) const
     {
-        return run("HOME=" + quoted(home.path()) + " XDG_CONFIG_HOME=" + quoted(home / "config") +
-                   " " + quoted(usr() / "bin/virevurctl") + " " + arguments);
+        return runCommand("HOME=" + shellQuoted(home.path()) +
+                          " XDG_CONFIG_HOME=" + shellQuoted(home / "config") + " " +
+                          shellQuoted(usr() / "bin/virevurctl") + " " + arguments);
     }
 
     static std::unique_ptr<TempDir> s_root;
-    static RunResult s_install;
+    static CommandResult s_install;
     TempDir home;
 };
 
 std::unique_ptr<TempDir> InstallTest::s_root;
-RunResult InstallTest::s_install;
+CommandResult InstallTest::s_install;
 
 TEST_F(InstallTest, PutsEveryFileWhereADesktopLooksForIt)
 {
@@ -136,10 +113,11 @@ TEST_F(InstallTest, DesktopEntryAndMetadataPassTheirValidators)
 {
     const fs::path entry = usr() / "share/applications/virevur.desktop";
     const fs::path metainfo = usr() / "share/metainfo/io.github.virevur.virevur.metainfo.xml";
-    const RunResult desktop = run("desktop-file-validate " + quoted(entry));
+    const CommandResult desktop = runCommand("desktop-file-validate " + shellQuoted(entry));
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "") << "warnings count too";
-    const RunResult appstream = run("appstreamcli validate --no-net " + quoted(metainfo));
+    const CommandResult appstream =
+        runCommand("appstreamcli validate --no-net " + shellQuoted(metainfo));
     EXPECT_EQ(appstream.status, 0) << appstream.output;
 
     // They name each other, the icon and this version.
@@ -154,12 +132,12 @@ TEST_F(InstallTest, DesktopEntryAndMetadataPassTheirValidators)
 
 TEST_F(InstallTest, InstalledVirevurctlSeedsTheUsersFolderFromTheInstalledDefaults)
 {
-    const RunResult version = virevurctl("--version");
+    const CommandResult version = virevurctl("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "virevurctl (Virevur) " VIREVUR_VERSION "\n");
 
     const fs::path userDir = home / "config/virevur";
-    const RunResult paths = virevurctl("paths");
+    const CommandResult paths = virevurctl("paths");
     ASSERT_EQ(paths.status, 0) << paths.output;
     auto line = [](const char* name, const fs::path& value) {
         return std::string(name) + "=" + value.string() + "\n";
@@ -175,7 +153,7 @@ TEST_F(InstallTest, InstalledVirevurctlSeedsTheUsersFolderFromTheInstalledDefaul
     // The user's own file survives later starts; the installed profile is read through it.
     writeBytes(userDir / "config.ini", "[Init]\r\nCurConfig=3\r\n[Config3]\r\nK1=1\r\nK2=40\r\n");
     ASSERT_EQ(virevurctl("paths").status, 0);
-    const RunResult profile = virevurctl("profile " + quoted(userDir / "config.ini"));
+    const CommandResult profile = virevurctl("profile " + shellQuoted(userDir / "config.ini"));
     EXPECT_NE(profile.output.find("K2=40\n"), std::string::npos) << profile.output;
 }
 
@@ -184,20 +162,20 @@ TEST_F(InstallTest, AutostartRoundTripWithTheInstalledTool)
     const fs::path entry = home / "config/autostart/virevur.desktop";
     EXPECT_EQ(virevurctl("autostart status").output, "off\n");
 
-    const RunResult on = virevurctl("autostart on");
+    const CommandResult on = virevurctl("autostart on");
     ASSERT_EQ(on.status, 0) << on.output;
     EXPECT_EQ(virevurctl("autostart status").output, "on\n");
     EXPECT_NE(readBytes(entry).find("\nExec=" + (usr() / "bin/virevur").string() + " --hidden\n"),
               std::string::npos)
         << readBytes(entry);
-    const RunResult valid = run("desktop-file-validate " + quoted(entry));
+    const CommandResult valid = runCommand("desktop-file-validate " + shellQuoted(entry));
     EXPECT_EQ(valid.status, 0) << valid.output;
 
     EXPECT_EQ(virevurctl("autostart off").status, 0);
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(virevurctl("autostart status").output, "off\n");
 
-    const RunResult bad = virevurctl("autostart maybe");
+    const CommandResult bad = virevurctl("autostart maybe");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("autostart on|off|status"), std::string::npos) << bad.output;
 }
@@ -210,19 +188,20 @@ TEST(StandardOptionsTest, EveryExecutableAnswersHelpAndVersionAndRefusesUnknownO
         const std::string name = program.filename().string();
         SCOPED_TRACE(name);
         const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
-        const RunResult help = run(noDisplay + quoted(program) + " --help");
+        const CommandResult help = runCommand(noDisplay + shellQuoted(program) + " --help");
         EXPECT_EQ(help.status, 0) << help.output;
         EXPECT_TRUE(help.output.starts_with("Usage: " + name + " ")) << help.output;
         EXPECT_NE(help.output.find("--version"), std::string::npos);
 
-        const RunResult version = run(noDisplay + quoted(program) + " --version");
+        const CommandResult version = runCommand(noDisplay + shellQuoted(program) + " --version");
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.output, name + " (Virevur) " VIREVUR_VERSION "\n");
     }
     // An option a program does not take is a usage error that points to --help.
     for (const fs::path& program : {fs::path(VIREVUR_PROGRAM), fs::path(VIREVUR_DEMO)}) {
         const std::string name = program.filename().string();
-        const RunResult unknown = run("QT_QPA_PLATFORM=offscreen " + quoted(program) + " --bogus");
+        const CommandResult unknown =
+            runCommand("QT_QPA_PLATFORM=offscreen " + shellQuoted(program) + " --bogus");
         EXPECT_EQ(unknown.status, 2) << name;
         EXPECT_NE(unknown.output.find(name + ": unrecognized option '--bogus'\nTry '" + name +
                                       " --help' for more information.\n"),

@@ -2,11 +2,11 @@
 // and checked by the desktop's own validator.
 #include "platform/linux/XdgAutostart.h"
 
+#include "../RunCommand.h"
 #include "../TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace virevur
@@ -19,19 +19,13 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
-std::string quotedForShell(const fs::path& path)
-{
-    std::string quoted = "'";
-    for (const char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // desktop-file-validate accepts the file (it prints nothing and exits 0 when all is well).
 void expectValidDesktopEntry(const fs::path& file)
 {
-    const std::string command = "desktop-file-validate " + quotedForShell(file);
-    EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(file);
+    const test::CommandResult result =
+        test::runCommand("desktop-file-validate " + test::shellQuoted(file));
+    EXPECT_EQ(result.status, 0) << result.output << readBytes(file);
+    EXPECT_EQ(result.output, "");
 }
 
 TEST(XdgAutostartTest, OnStatusOffRoundTrip)
