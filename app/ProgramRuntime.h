@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/Clock.h"
+#include "platform/linux/LinuxClock.h"
 #include "platform/InputSynth.h"
 #include "platform/Shell.h"
 
@@ -42,7 +42,8 @@ private:
 
     InputSynth& m_input;
     Shell& m_shell;
-    SteadyClock m_clock;
+    // Timed pauses of the driver end on their deadline; the animations sleep plainly.
+    LinuxClock m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<IndicatorThreads> m_indicators;
