@@ -194,14 +194,15 @@ BENCHMARK(BM_MacroSchedule)
     ->Iterations(1)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
-// Tuning the spin margin: one play each, from plain sleeps to a long spin.
+// Tuning the spin margin: one play each, from plain sleeps to a long spin (compare with the five
+// plays above).
 BENCHMARK(BM_MacroSchedule)
     ->Name("BM_MacroSpinMargin")
     ->ArgName("spin_us")
     ->Arg(0)
-    ->Arg(50)
     ->Arg(100)
-    ->Arg(400)
+    ->Arg(200)
+    ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -19,10 +19,12 @@ namespace virevur
 class LinuxClock final : public Clock
 {
 public:
-    // Long enough to cover the wake-up latency of a raised thread on an idle machine, short
-    // enough that the spin costs a fraction of a percent of a core in a busy macro (about 1 %
-    // with a 200-event macro of 5 to 50 ms delays).
-    static constexpr std::chrono::microseconds kDefaultSpin{200};
+    // Measured with the driver benchmark on a 2-core virtual machine whose kernel does not
+    // preempt kernel code: a raised thread's wake-up is late by about 40 us typically, but by
+    // 0.4 to 0.6 ms in 1 % of wake-ups while other processes keep both cores busy. 500 us covers
+    // that and costs about 2 % of a core while a macro of 5 to 50 ms delays plays, nothing
+    // otherwise.
+    static constexpr std::chrono::microseconds kDefaultSpin{500};
 
     explicit LinuxClock(std::chrono::nanoseconds spin = kDefaultSpin) : m_spin(spin) {}
 
