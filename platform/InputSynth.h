@@ -9,8 +9,9 @@ namespace virevur
 // macros are written in: Windows virtual-key codes with a PC set-1 scan code and two flags, and
 // the mouse-button flag words of the classic mouse_event call.
 //
-// Adapters: platform/linux/X11InputSynth (XTest), platform/fake/RecordingInputSynth (tests).
-// Every member may be called from any thread.
+// Adapters: platform/linux/X11InputSynth (XTest), platform/linux/UinputInputSynth (a virtual
+// input device, reaches Wayland applications too), platform/NullInputSynth (nothing reachable),
+// platform/fake/RecordingInputSynth (tests). Every member may be called from any thread.
 class InputSynth
 {
 public:
@@ -37,6 +38,11 @@ public:
 
     // The set-1 scan code of a virtual key on a standard PC keyboard (0 when it has none).
     virtual std::uint8_t scanCodeFor(std::uint8_t virtualKey) const = 0;
+
+    // Ends the adapter's use of the system at the end of the process: undoes what it changed
+    // there and removes what it created. Other threads may still call the members above, which
+    // then do nothing. Safe to call more than once.
+    virtual void close() {}
 };
 
 } // namespace virevur
