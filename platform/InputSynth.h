@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace virevur
 {
@@ -26,6 +27,33 @@ public:
     static constexpr std::uint32_t kRightUp = 0x0010;
     static constexpr std::uint32_t kMiddleDown = 0x0020;
     static constexpr std::uint32_t kMiddleUp = 0x0040;
+
+    // What a mouseButton() flag word asks for, for the adapters.
+    enum class MouseButton { left, right, middle };
+    struct ButtonChange {
+        MouseButton button;
+        bool press;
+    };
+    // nullopt for anything but exactly one known flag.
+    static constexpr std::optional<ButtonChange> decodeMouseButton(std::uint32_t flags)
+    {
+        switch (flags) {
+        case kLeftDown:
+            return ButtonChange{MouseButton::left, true};
+        case kLeftUp:
+            return ButtonChange{MouseButton::left, false};
+        case kRightDown:
+            return ButtonChange{MouseButton::right, true};
+        case kRightUp:
+            return ButtonChange{MouseButton::right, false};
+        case kMiddleDown:
+            return ButtonChange{MouseButton::middle, true};
+        case kMiddleUp:
+            return ButtonChange{MouseButton::middle, false};
+        default:
+            return std::nullopt;
+        }
+    }
 
     virtual ~InputSynth() = default;
 

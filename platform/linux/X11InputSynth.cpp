@@ -213,34 +213,15 @@ void X11InputSynth::key(std::uint8_t virtualKey, std::uint8_t, std::uint32_t fla
 
 void X11InputSynth::mouseButton(std::uint32_t flags)
 {
-    unsigned int button = 0;
-    bool press = false;
-    switch (flags) {
-    case kLeftDown:
-        button = 1, press = true;
-        break;
-    case kLeftUp:
-        button = 1;
-        break;
-    case kRightDown:
-        button = 3, press = true;
-        break;
-    case kRightUp:
-        button = 3;
-        break;
-    case kMiddleDown:
-        button = 2, press = true;
-        break;
-    case kMiddleUp:
-        button = 2;
-        break;
-    default:
+    const std::optional<ButtonChange> change = decodeMouseButton(flags);
+    if (!change)
         return;
-    }
+    constexpr unsigned buttons[] = {1, 3, 2}; // left, right, middle
     std::lock_guard lock(m_mutex);
     if (!m_display)
         return;
-    XTestFakeButtonEvent(m_display, button, press ? True : False, CurrentTime);
+    XTestFakeButtonEvent(m_display, buttons[static_cast<int>(change->button)],
+                         change->press ? True : False, CurrentTime);
     XFlush(m_display);
 }
 
