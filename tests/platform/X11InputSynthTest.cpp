@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, ...) clash with GoogleTest's names: include it last.
+#include "XServerConnection.h"
+
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -44,11 +45,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        // Xvfb resets when its last client leaves, as the previous test's did, and refuses
-        // connections meanwhile.
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!(display = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
+        display = test::connectToXServer();
         ASSERT_NE(display, nullptr) << "cannot connect to the X server";
         const int screen = DefaultScreen(display);
         window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 200, 0,
