@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace virevur
 {
@@ -285,6 +286,41 @@ TEST(UinputInputSynthTest, CloseRemovesTheDeviceAndLaterCallsDoNothing)
     input.mouseButton(InputSynth::kLeftDown);
     input.close();
     EXPECT_TRUE(recorder.events().empty());
+}
+
+// The driver thread and the window thread (Alt releases at close) may send at the same time: each
+// event stays together with its SYN_REPORT, and a keypad press with its NumLock taps.
+TEST(UinputInputSynthThreadsTest, ConcurrentCallsKeepEachEventWhole)
+{
+    ManualClock clock;
+    UinputRecorder recorder{clock};
+    UinputInputSynth input{recorder.device(), &clock};
+    const auto send = [&](std::uint8_t vk) {
+        for (int i = 0; i < 200; ++i) {
+            input.key(vk, 0, 0);
+            input.key(vk, 0, InputSynth::kKeyUp);
+            input.mouseButton(InputSynth::kMiddleDown);
+            input.mouseButton(InputSynth::kMiddleUp);
+        }
+    };
+    std::thread other(send, 0x12);
+    send(0x60);
+    other.join();
+    const std::vector<Sent> sent = keysOf(recorder.events()); // checks the SYN_REPORTs
+    // Per round: keypad press between two taps, its release and a middle click (8); Alt press and
+    // release and a middle click (4).
+    ASSERT_EQ(sent.size(), 200u * (8 + 4));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i].code != KEY_KP0 || sent[i].value != 1)
+            continue;
+        ASSERT_GE(i, 2u);
+        ASSERT_LT(i + 2, sent.size());
+        EXPECT_EQ(sent[i - 2].code, KEY_NUMLOCK);
+        EXPECT_EQ(sent[i - 1].code, KEY_NUMLOCK);
+        EXPECT_EQ(sent[i + 1].code, KEY_NUMLOCK);
+        EXPECT_EQ(sent[i + 2].code, KEY_NUMLOCK);
+    }
+    EXPECT_FALSE(recorder.numLock());
 }
 
 } // namespace
