@@ -21,8 +21,9 @@ class WindowPort;
 inline constexpr std::string_view kMacroSection = "Macros";
 inline constexpr std::size_t kMacroFieldCount = MacroRecord::kSize;
 
-// The 3192-character value of a record, and back. Missing or non-numeric fields read as 0;
-// a field above 255 keeps its low 8 bits ("300" gives 44).
+// The 3192-character value of a record, and back. Characters are UTF-16 code units (the value
+// is given as UTF-8): field f is code units 3f .. 3f + 2. Missing or non-numeric fields read as
+// 0; a field above 255 keeps its low 8 bits ("300" gives 44).
 std::string encodeMacroRecord(const MacroRecord& record);
 MacroRecord decodeMacroRecord(std::string_view value);
 
