@@ -33,7 +33,7 @@ MacroRecord decodeMacroRecord(std::string_view value);
 // empty table (the slots keep their contents). Returns whether the file existed.
 bool loadMacroFile(MacroTable& table, const std::filesystem::path& path, WindowPort& window);
 
-// Writes "macroNum" and one key per macro in use in one file write (a crash-safe replace);
+// Writes "macroNum" and one key per macro in use in one file write (IniDocument::save);
 // other sections and keys of an existing file survive, including record keys of an earlier,
 // longer save. Returns whether the write succeeded (callers in the window ignore it).
 bool saveMacroFile(const MacroTable& table, const std::filesystem::path& path);

@@ -571,6 +571,11 @@ bool IniDocument::save(const std::filesystem::path& file) const
 
     const std::string bytes = serialize();
 
+    // A file with several names (hard links) stays one file: a replacement would take this name
+    // away from the others, which would go on showing the old settings.
+    if (exists && existing.st_nlink > 1)
+        return rewriteInPlace(target, bytes);
+
     // A fresh name in the same folder, so that the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary;
@@ -580,19 +585,28 @@ bool IniDocument::save(const std::filesystem::path& file) const
             directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                          std::to_string(counter++) + ".tmp");
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd >= 0 || errno == EEXIST)
+            continue;
+        // A writable file in a folder the user may not write to (a shared installation) can
+        // only be rewritten where it stands. Other errors (a full disk) say nothing about the
+        // file, and truncating it then could lose it.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return rewriteInPlace(target, bytes);
+        return false;
     }
     if (fd < 0)
         return false;
 
     bool ok = writeAll(fd, bytes);
     if (ok && exists) {
-        // Keep the old file's permissions and, where allowed, its owner.
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-        if (ok && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-            // Not permitted for an ordinary user on someone else's file; the content matters more.
+        // Keep the old file's owner where allowed: an ordinary user cannot give a file away but
+        // may keep its group when a member of it. The mode comes last, since a change of owner
+        // can clear the set-ID bits.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Neither is permitted: the content matters more than who owns it.
         }
+        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -604,6 +618,18 @@ bool IniDocument::save(const std::filesystem::path& file) const
     // The folder is not flushed: after a crash the name shows either the old or the new file, both
     // whole, which is all a settings file needs; a second flush would double the cost of a save.
     return true;
+}
+
+bool IniDocument::rewriteInPlace(const std::filesystem::path& file, std::string_view bytes)
+{
+    // Not crash-safe like the rename, but the file keeps its identity: its names, owner, mode
+    // and any other attributes.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool ok = ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
