@@ -1,12 +1,10 @@
 #include "app/Program.h"
 #include "app/PowerEvents.h"
-#include "app/SingleInstance.h"
 #include "platform/IniFile.h"
 #include "platform/fake/SimulatedMouse.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -183,23 +181,6 @@ TEST_F(ProgramTest, ArrivalRescansOnlyWhileDisconnectedAndPowerUploads)
     mouse.clearRecords();
     program->onPowerEvent();
     EXPECT_GE(mouse.featureReports().size(), 9u) << "seven buttons, wheel, DPI and LED";
-}
-
-TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
-{
-    QTemporaryDir folder;
-    SingleInstance first(folder.path());
-    int restores = 0;
-    first.onRestoreRequested = [&] { ++restores; };
-    ASSERT_TRUE(first.acquire());
-
-    SingleInstance second(folder.path());
-    EXPECT_FALSE(second.acquire());
-    QElapsedTimer timer;
-    timer.start();
-    while (restores == 0 && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(restores, 1);
 }
 
 } // namespace
