@@ -99,6 +99,22 @@ TEST_F(ProgramTest, StartsWithSkinAndMouse)
     EXPECT_EQ(program->layout().functionNames[1], "左键");
 }
 
+// An all-light mask leaves no pixel of the window: nothing shows and no click lands on it.
+TEST_F(ProgramTest, AllLightMaskLeavesNothingOfTheWindow)
+{
+    writeSkin(QDir(dir.filePath("skins")));
+    QImage mask(200, 160, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    mask.save(dir.filePath("skins/main_mask.jpg"), "JPEG");
+    SimulatedMouse mouse;
+    auto program = start(mouse);
+
+    const QRegion shown = program->window().mask();
+    EXPECT_FALSE(shown.isEmpty()) << "an empty mask would show the whole window";
+    EXPECT_FALSE(shown.intersects(program->window().rect()));
+    EXPECT_EQ(program->window().maskSize(), QSize(200, 160));
+}
+
 TEST_F(ProgramTest, MissingSkinFileReportsOnceAndEndsAfterStartUp)
 {
     SimulatedMouse mouse;
