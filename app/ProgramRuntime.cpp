@@ -21,8 +21,9 @@ constexpr int kAltReleases = 7;
 } // namespace
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
-                               InputSynth& input, Shell& shell)
-    : m_input(input), m_shell(shell), m_macros(std::make_unique<MacroTable>())
+                               InputSynth& input, Shell& shell, Clock* clock)
+    : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_steadyClock),
+      m_macros(std::make_unique<MacroTable>())
 {
     ProgramServices services;
     services.hid = &hid;

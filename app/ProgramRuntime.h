@@ -24,8 +24,10 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
+    // clock: what the worker threads wait on; nullptr gives the real steady clock. Tests pass
+    // one whose waits they can cut short, so the threads end without sitting out a blink burst.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
-                   Shell& shell);
+                   Shell& shell, Clock* clock = nullptr);
     // The program itself never gets here: it ends the process with its threads running. Tests
     // do: the driver thread is stopped and joined, which needs its read of the mouse to return
     // (unplug the simulated mouse first), and the animation threads must have ended.
@@ -42,7 +44,8 @@ private:
 
     InputSynth& m_input;
     Shell& m_shell;
-    SteadyClock m_clock;
+    SteadyClock m_steadyClock;
+    Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<IndicatorThreads> m_indicators;
