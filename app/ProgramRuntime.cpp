@@ -23,14 +23,15 @@ constexpr int kAltReleases = 7;
 } // namespace
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
-                               InputSynth& input, Shell& shell)
-    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell)
+                               InputSynth& input, Shell& shell, Clock* clock)
+    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell, nullptr, clock)
 {
 }
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input,
-                               Shell& shell, DesktopNotifier* notifier)
-    : m_input(input), m_shell(shell), m_macros(std::make_unique<MacroTable>())
+                               Shell& shell, DesktopNotifier* notifier, Clock* clock)
+    : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
+      m_macros(std::make_unique<MacroTable>())
 {
     ProgramServices services;
     services.hid = &hid;

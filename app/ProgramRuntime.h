@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/Clock.h"
 #include "platform/InputSynth.h"
 #include "platform/Shell.h"
+#include "platform/linux/LinuxClock.h"
 
 #include <QApplication>
 
@@ -28,12 +28,14 @@ class ProgramRuntime
 {
 public:
     // notifier: where notifications of changes made on the mouse go while the window is out of
-    // sight; the desktop's notification service when null.
+    // sight; nullptr gives the desktop's notification service. clock: what the worker threads
+    // wait on; nullptr gives the real clock. Tests pass one whose waits they can cut short, so
+    // the threads end without sitting out a blink burst.
     ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
-                   DesktopNotifier* notifier = nullptr);
+                   DesktopNotifier* notifier = nullptr, Clock* clock = nullptr);
     // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
-                   Shell& shell);
+                   Shell& shell, Clock* clock = nullptr);
     // The program itself never gets here: it ends the process with its threads running. Tests
     // do: the driver thread is stopped and joined, which needs its read of the mouse to return
     // (unplug the simulated mouse first), and the animation threads must have ended.
@@ -50,7 +52,9 @@ private:
 
     InputSynth& m_input;
     Shell& m_shell;
-    SteadyClock m_clock;
+    // Timed pauses of the driver end on their deadline; the animations sleep plainly.
+    LinuxClock m_realClock;
+    Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<IndicatorThreads> m_indicators;

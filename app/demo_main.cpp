@@ -2,14 +2,16 @@
 //   virevur-demo                    runs the program and the mouse's control window
 //   virevur-demo --screenshots DIR  saves the three pages as DIR/page-*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
+//   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
+//                                   the demo shows on; VIREVUR_INPUT does the same)
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
 #include "platform/CommandLine.h"
 #include "platform/fake/SimulatedMouse.h"
+#include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/ProcessPaths.h"
-#include "platform/linux/X11InputSynth.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +37,9 @@ configuration report the program sent. Uses the same data files as virevur.
 
       --screenshots DIR  save the three pages as DIR/page-*.png and exit
       --first-paint      exit as soon as the window has been painted once
+      --input=NAME       carry out key presses through NAME: uinput, xtest or none
+                           (default: xtest, on the display the demo shows on; also
+                           chosen by VIREVUR_INPUT)
       --help             display this help and exit
       --version          output version information and exit
 )"};
@@ -91,7 +96,9 @@ int main(int argc, char** argv)
             firstPaint = true;
         } else if (arguments[i] == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
             screenshotFolder = arguments[++i];
-        } else {
+        } else if (arguments[i] == QLatin1String("--input") && i + 1 < arguments.size()) {
+            ++i; // the adapter's name, read with the option below
+        } else if (!arguments[i].startsWith(QLatin1String("--input="))) {
             printUnrecognized(std::cerr, kUsage.name, arguments[i].toStdString());
             return kUsageExitStatus;
         }
@@ -103,7 +110,8 @@ int main(int argc, char** argv)
         return 0;
 
     SimulatedMouse mouse;
-    X11InputSynth input;
+    OpenedInputSynth input = openInputSynthForProgram(
+        "virevur-demo", argc, argv, std::cerr, ForcedInputAdapter{InputAdapter::xtest, "the demo"});
     LinuxShell shell;
     DemoControls controls(mouse);
 
@@ -113,8 +121,8 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<ProgramRuntime>> runs;
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
-        runs.push_back(
-            std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(), input, shell));
+        runs.push_back(std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(),
+                                                        *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -161,6 +169,7 @@ int main(int argc, char** argv)
         controls.show();
         code = app.exec();
     }
+    input.adapter->close();
     std::fflush(nullptr);
     std::_Exit(code);
 }

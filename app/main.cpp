@@ -3,9 +3,9 @@
 #include "app/SingleInstance.h"
 #include "platform/CommandLine.h"
 #include "platform/linux/LinuxHid.h"
+#include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/ProcessPaths.h"
-#include "platform/linux/X11InputSynth.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -23,10 +23,13 @@ const ProgramUsage kUsage{"virevur", R"(Usage: virevur [OPTION]...
 Configure the Virevur mouse and carry out the software functions of its buttons.
 Without the mouse attached it asks for it and ends.
 
-      --hidden     start with the window hidden: in the tray, or minimised where
-                     the desktop has no tray (the autostart entry passes this)
-      --help       display this help and exit
-      --version    output version information and exit
+      --hidden        start with the window hidden: in the tray, or minimised where
+                        the desktop has no tray (the autostart entry passes this)
+      --input=NAME    carry out key presses through NAME: uinput, xtest or none
+                        (default: uinput when /dev/uinput can be written, else
+                        xtest; also chosen by VIREVUR_INPUT)
+      --help          display this help and exit
+      --version       output version information and exit
 
 Qt's own options, such as -platform NAME or -display DISPLAY, are taken as well.
 
@@ -47,12 +50,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt has taken its own options out of the arguments; the rest must be ours.
     WindowStart start = WindowStart::Shown;
-    for (const QString& argument : app.arguments().mid(1)) {
-        if (argument != QLatin1String("--hidden")) {
-            printUnrecognized(std::cerr, kUsage.name, argument.toStdString());
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--hidden")) {
+            start = WindowStart::Hidden;
+        } else if (arguments[i] == QLatin1String("--input") && i + 1 < arguments.size()) {
+            ++i; // the adapter's name, read with the option below
+        } else if (!arguments[i].startsWith(QLatin1String("--input="))) {
+            printUnrecognized(std::cerr, kUsage.name, arguments[i].toStdString());
             return kUsageExitStatus;
         }
-        start = WindowStart::Hidden;
     }
 
     SingleInstance guard;
@@ -60,9 +67,10 @@ int main(int argc, char** argv)
         return 0; // the running instance restores its window
 
     LinuxHidBackend hid;
-    X11InputSynth input;
+    // uinput, XTest or none; --input=uinput|xtest|none or VIREVUR_INPUT forces one.
+    OpenedInputSynth input = openInputSynthForProgram("virevur", argc, argv, std::cerr);
     LinuxShell shell;
-    ProgramRuntime runtime(hid, programPathsForProcess(), input, shell);
+    ProgramRuntime runtime(hid, programPathsForProcess(), *input.adapter, shell);
     Program& program = runtime.program();
     guard.onRestoreRequested = [&program] { program.restoreWindow(); };
 
@@ -78,7 +86,9 @@ int main(int argc, char** argv)
     if (runtime.initialise(start))
         code = app.exec();
     // The driver and animation threads end with the process, never joined: some sit in a
-    // blocking read of the mouse that only the end of the process interrupts.
+    // blocking read of the mouse that only the end of the process interrupts. The input
+    // adapter gives back what it borrowed from the desktop; the driver may still call it.
+    input.adapter->close();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,9 +1,7 @@
 // Desktop notifications over D-Bus, against a notification service on a bus of the test's own.
 #include "app/DbusNotifier.h"
 #include "PrivateSessionBus.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "tests/QtTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +28,7 @@ struct AnswerBox {
     }
     bool wait()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!answered && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return answered;
+        return test::waitFor([this] { return answered; }, 10000);
     }
 };
 

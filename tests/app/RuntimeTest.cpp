@@ -6,45 +6,20 @@
 #include "platform/fake/RecordingInputSynth.h"
 #include "platform/fake/RecordingShell.h"
 #include "platform/fake/SimulatedMouse.h"
+#include "tests/QtTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <mutex>
 
 using namespace virevur;
+using virevur::test::copyProgramFolder;
+using virevur::test::waitFor;
 
 namespace
 {
-
-bool copyProgramFolder(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    for (const char* name : {"config.ini", "Macro.dat"})
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
-            return false;
-    QDir().mkpath(QDir(to).filePath("skins"));
-    const QDir skins(source.filePath("skins"));
-    for (const QString& name : skins.entryList(QDir::Files))
-        if (!QFile::copy(skins.filePath(name), QDir(to).filePath("skins/" + name)))
-            return false;
-    return true;
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 bool hasCommand(const std::vector<std::vector<std::uint8_t>>& reports, std::uint8_t command)
 {

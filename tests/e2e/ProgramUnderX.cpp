@@ -1,0 +1,147 @@
+#include "tests/e2e/ProgramUnderX.h"
+
+#include "tests/QtTestSupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace virevur::test
+{
+
+ProgramUnderX::ProgramUnderX()
+{
+    copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
+    m_runtime = std::make_unique<ProgramRuntime>(m_mouse, m_dir.path().toStdString(), m_input,
+                                                 m_shell, &m_clock);
+    qApp->installEventFilter(this);
+}
+
+ProgramUnderX::~ProgramUnderX()
+{
+    qApp->removeEventFilter(this);
+    Program& program = m_runtime->program();
+    if (!program.ended())
+        program.closeProgram();
+    // The driver thread's read returns once the mouse is gone; the animation threads end at
+    // their next look at the page, which comes at once when their waits are cut short.
+    m_mouse.unplug();
+    program.flags().currentPage = UiPage::Advanced;
+    m_clock.wakeAll();
+    waitFor([&] {
+        return !program.flags().blinkRunning.load() && !program.flags().indicatorRunning.load();
+    });
+    m_runtime.reset();
+}
+
+bool ProgramUnderX::available()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && XTestDriver().isOpen();
+}
+
+bool ProgramUnderX::start()
+{
+    if (!m_runtime->initialise())
+        return false;
+    QWidget& window = program().window();
+    window.activateWindow();
+    window.raise();
+    return waitFor([&] { return window.isVisible() && window.isActiveWindow(); });
+}
+
+QPoint ProgramUnderX::globalPoint(QPoint clientPoint) const
+{
+    return m_runtime->program().window().mapToGlobal(clientPoint);
+}
+
+QPoint ProgramUnderX::centre(const SkinEntry& entry)
+{
+    return {entry.x + entry.width / 2, entry.y + entry.height / 2};
+}
+
+bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (watched->isWidgetType())
+            m_seen.push_back(event->type());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool ProgramUnderX::waitForEvent(QEvent::Type type, int milliseconds)
+{
+    const bool arrived =
+        waitFor([&] { return std::find(m_seen.begin(), m_seen.end(), type) != m_seen.end(); },
+                milliseconds);
+    m_seen.clear();
+    // What the event set off (repaints, queued calls) runs before the test looks.
+    settle(10);
+    return arrived;
+}
+
+void ProgramUnderX::moveTo(QPoint clientPoint)
+{
+    const QPoint global = globalPoint(clientPoint);
+    if (global == m_lastGlobal)
+        return; // the server reports no motion to the same place
+    m_seen.clear();
+    m_x.movePointer(global.x(), global.y());
+    m_lastGlobal = global;
+    waitForEvent(QEvent::MouseMove);
+}
+
+void ProgramUnderX::press(int button)
+{
+    m_seen.clear();
+    m_x.pressButton(button);
+    waitForEvent(QEvent::MouseButtonPress);
+}
+
+void ProgramUnderX::release(int button)
+{
+    m_seen.clear();
+    m_x.releaseButton(button);
+    waitForEvent(QEvent::MouseButtonRelease);
+}
+
+void ProgramUnderX::click(QPoint clientPoint, int button)
+{
+    moveTo(clientPoint);
+    press(button);
+    release(button);
+}
+
+void ProgramUnderX::tapKey(unsigned long keysym)
+{
+    m_seen.clear();
+    m_x.pressKey(keysym);
+    waitForEvent(QEvent::KeyPress);
+    m_x.releaseKey(keysym);
+    waitForEvent(QEvent::KeyRelease);
+}
+
+void ProgramUnderX::typeText(const std::string& text)
+{
+    for (const char c : text) {
+        m_seen.clear();
+        m_x.typeText(std::string(1, c));
+        waitForEvent(QEvent::KeyRelease);
+    }
+}
+
+void ProgramUnderX::settle(int milliseconds)
+{
+    waitFor([] { return false; }, milliseconds);
+}
+
+} // namespace virevur::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+struct _XDisplay; // Xlib's Display, kept out of this header (its macros clash with Qt and gtest)
+
+namespace virevur::test
+{
+
+// Plays a user at the X server: pointer moves, button and key presses sent through XTest on an
+// X connection of its own, exactly as a real pointer and keyboard would reach every client. Each
+// call returns once the server has taken the event (XSync), so the events of one test arrive in
+// the order they were sent.
+class XTestDriver
+{
+public:
+    // Opens $DISPLAY; check isOpen() (no server, or no XTest extension: every call does nothing).
+    XTestDriver();
+    ~XTestDriver();
+    XTestDriver(const XTestDriver&) = delete;
+    XTestDriver& operator=(const XTestDriver&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // Screen coordinates.
+    void movePointer(int x, int y);
+    // X buttons: 1 left, 2 middle, 3 right.
+    void pressButton(int button);
+    void releaseButton(int button);
+
+    // Keys by X keysym (XK_Return, XK_a, ...), through the keycode of the server's keyboard map.
+    // A keysym the map lacks is skipped and reported as false.
+    bool pressKey(unsigned long keysym);
+    bool releaseKey(unsigned long keysym);
+    bool tapKey(unsigned long keysym);
+    // Types lower-case letters, digits and spaces one key after the other.
+    bool typeText(const std::string& text);
+
+private:
+    bool key(unsigned long keysym, bool press);
+
+    ::_XDisplay* m_display = nullptr;
+};
+
+} // namespace virevur::test
