@@ -3,7 +3,7 @@
 #include "app/ProgramRuntime.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroTable.h"
-#include "tests/e2e/ProgramUnderX.h"
+#include "tests/e2e/ProgramUnderXTest.h"
 #include "ui/MacroEditorPage.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +17,17 @@ namespace virevur::test
 namespace
 {
 
-class MacroEditorE2e : public ::testing::Test
+class MacroEditorE2e : public ProgramUnderXTest
 {
 protected:
     void SetUp() override
     {
-        if (!ProgramUnderX::available())
-            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-        app = std::make_unique<ProgramUnderX>();
-        ASSERT_TRUE(app->start());
+        ProgramUnderXTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         app->clickEntry(layout().mainEntries[10]); // the advanced page
         ASSERT_NE(page().eventList(), nullptr);
     }
-
-    const SkinLayout& layout() { return app->program().layout(); }
     MacroEditorPage& page() { return app->runtime().macroEditorPage(); }
     MacroTable& table() { return app->runtime().macros(); }
     QPoint centreOf(const SkinRect& rect)
@@ -74,8 +71,6 @@ protected:
         EXPECT_EQ(ctl.exitCode(), 0);
         return ctl.readAllStandardOutput().toStdString();
     }
-
-    std::unique_ptr<ProgramUnderX> app;
 };
 
 TEST_F(MacroEditorE2e, BuildSaveExportAndImportAMacro)
