@@ -25,7 +25,7 @@ constexpr int kAltReleases = 7;
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
                                InputSynth& input, Shell& shell, Clock* clock)
-    : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_steadyClock),
+    : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
       m_macros(std::make_unique<MacroTable>())
 {
     ProgramServices services;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/Clock.h"
 #include "platform/InputSynth.h"
 #include "platform/Shell.h"
+#include "platform/linux/LinuxClock.h"
 
 #include <QApplication>
 
@@ -27,7 +27,7 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
-    // clock: what the worker threads wait on; nullptr gives the real steady clock. Tests pass
+    // clock: what the worker threads wait on; nullptr gives the real clock. Tests pass
     // one whose waits they can cut short, so the threads end without sitting out a blink burst.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell, Clock* clock = nullptr);
@@ -51,7 +51,8 @@ private:
 
     InputSynth& m_input;
     Shell& m_shell;
-    SteadyClock m_steadyClock;
+    // Timed pauses of the driver end on their deadline; the animations sleep plainly.
+    LinuxClock m_realClock;
     Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;

@@ -3,12 +3,14 @@
 //   virevur-demo --screenshots DIR  saves the three pages and the macro editor's context menu
 //                                   as DIR/page-*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
+//   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
+//                                   the demo shows on; VIREVUR_INPUT does the same)
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
 #include "platform/fake/SimulatedMouse.h"
+#include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/linux/X11InputSynth.h"
 #include "ui/MacroEditorPage.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -129,7 +132,8 @@ int main(int argc, char** argv)
         return 0;
 
     SimulatedMouse mouse;
-    X11InputSynth input;
+    OpenedInputSynth input = openInputSynthForProgram(
+        "virevur-demo", argc, argv, std::cerr, ForcedInputAdapter{InputAdapter::xtest, "the demo"});
     LinuxShell shell;
     DemoControls controls(mouse);
 
@@ -140,7 +144,7 @@ int main(int argc, char** argv)
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
         runs.push_back(std::make_unique<ProgramRuntime>(
-            mouse, QCoreApplication::applicationDirPath().toStdString(), input, shell));
+            mouse, QCoreApplication::applicationDirPath().toStdString(), *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -189,6 +193,7 @@ int main(int argc, char** argv)
         controls.show();
         code = app.exec();
     }
+    input.adapter->close();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -63,7 +63,7 @@ void ZERA_VidurDlg::applyMask(const QImage& mask)
     m_maskSize = QSize(shape.maskWidth, shape.maskHeight);
     m_paintRegion = shape.paintRegion;
     setFixedSize(m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize);
-    setMask(shape.windowShape);
+    setMask(windowMaskFor(shape.windowShape));
     update();
 }
 
