@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,7 +253,90 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Temporary files of a save
+
+// This machine's name, so that writers on other machines sharing the folder (a home folder on a
+// network file system) are told apart: their process numbers mean nothing here.
+std::string hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    std::string text(name);
+    // Only characters that cannot be mistaken for the name's separators or leave the folder.
+    for (char& c : text) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!plain)
+            c = '_';
+    }
+    return text;
+}
+
+const std::string& thisHost()
+{
+    static const std::string host = hostName();
+    return host;
+}
+
+bool allDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string IniDocument::temporaryName(const std::string& fileName, long pid, unsigned counter)
+{
+    return "." + fileName + "." + thisHost() + "." + std::to_string(pid) + "." +
+           std::to_string(counter) + ".tmp";
+}
+
+std::optional<long> IniDocument::temporaryWriter(std::string_view entry, std::string_view fileName)
+{
+    // "." + fileName + "." + host + "." + pid + "." + counter + ".tmp", with this machine's host.
+    const std::string prefix = "." + std::string(fileName) + "." + thisHost() + ".";
+    constexpr std::string_view suffix = ".tmp";
+    if (!entry.starts_with(prefix) || !entry.ends_with(suffix))
+        return std::nullopt;
+    std::string_view rest = entry.substr(prefix.size());
+    rest.remove_suffix(suffix.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !allDigits(rest.substr(0, dot)) ||
+        !allDigits(rest.substr(dot + 1)))
+        return std::nullopt;
+    return std::stol(std::string(rest.substr(0, dot)));
+}
+
+void IniDocument::removeStaleTemporaries(const std::filesystem::path& directory,
+                                         const std::string& fileName)
+{
+    // A writer killed between creating its temporary file and the rename leaves the file behind;
+    // each later save of the same file clears those of writers that no longer run. A live
+    // writer's file (this process's other threads included) is never touched, and a process that
+    // has reused a dead writer's number only delays the clean-up until it ends.
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    if (error)
+        return;
+    const long self = ::getpid();
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<long> writer = temporaryWriter(name, fileName);
+        if (!writer || *writer == self || *writer <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(*writer), 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlink(entry.path().c_str());
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // IniDocument
@@ -576,14 +660,14 @@ bool IniDocument::save(const std::filesystem::path& file) const
     if (exists && existing.st_nlink > 1)
         return rewriteInPlace(target, bytes);
 
+    removeStaleTemporaries(directory, target.filename().string());
+
     // A fresh name in the same folder, so that the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary =
-            directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                         std::to_string(counter++) + ".tmp");
+        temporary = directory / temporaryName(target.filename().string(), ::getpid(), counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno == EEXIST)
             continue;

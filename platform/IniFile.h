@@ -46,7 +46,9 @@ public:
     bool hasSection(std::string_view section) const;
 
     // Crash-safe write: the content goes to a temporary file in the same folder, is flushed and
-    // renamed over the old file, so a failure leaves the old file byte for byte. The replacement
+    // renamed over the old file, so a failure leaves the old file byte for byte. Temporary files
+    // of the same file that writers killed before their rename left behind are removed first
+    // (those of writers on this machine that no longer run; see temporaryName). The replacement
     // keeps the old file's mode, its owner and group where the process may set them (else the
     // group alone). Two cases rewrite the existing file in place instead (truncate, write,
     // flush): a file with more than one hard link, so that the links stay one file, and a
@@ -59,6 +61,12 @@ public:
 
     // Parses bytes as load() does (used by load and by fuzzing).
     static IniDocument parse(std::string_view bytes);
+
+    // The temporary file of a save of fileName by process pid on this machine:
+    // "." + fileName + "." + host + "." + pid + "." + counter + ".tmp". temporaryWriter gives the
+    // process number of such a folder entry, or nothing when the entry is not one of them.
+    static std::string temporaryName(const std::string& fileName, long pid, unsigned counter);
+    static std::optional<long> temporaryWriter(std::string_view entry, std::string_view fileName);
 
 private:
     enum class Encoding { Utf8, Utf8Bom, Utf16LeBom, Gb18030 };
@@ -81,6 +89,8 @@ private:
     bool m_unreadable = false;
 
     static bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes);
+    static void removeStaleTemporaries(const std::filesystem::path& directory,
+                                       const std::string& fileName);
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;
 };

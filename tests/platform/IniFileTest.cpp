@@ -324,6 +324,57 @@ TEST_F(IniSaveTest, ReplacementKeepsOwnerAndGroupWherePermitted)
     EXPECT_EQ(entries(), 1);
 }
 
+// The process number of a process that has ended (the child has been reaped).
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// A writer killed before its rename leaves its temporary file; the next save of the same file
+// removes it, and leaves alone what belongs to a live writer, another machine or another file.
+TEST_F(IniSaveTest, SaveRemovesTheTemporaryFilesOfEndedWritersOfTheSameFile)
+{
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    const std::string stale = IniDocument::temporaryName("config.ini", endedProcess(), 0);
+    const std::string staleToo = IniDocument::temporaryName("config.ini", endedProcess(), 7);
+    const std::string live = IniDocument::temporaryName("config.ini", ::getppid(), 0);
+    const std::string own = IniDocument::temporaryName("config.ini", ::getpid(), 99);
+    const std::string otherFile = IniDocument::temporaryName("Macro.dat", endedProcess(), 0);
+    const std::string otherHost = ".config.ini.elsewhere.1.0.tmp";
+    for (const std::string& name : {stale, staleToo, live, own, otherFile, otherHost})
+        writeBytes(dir / name, "half a file");
+
+    EXPECT_TRUE(writeProfileString(file, "C", "K", "1"));
+    EXPECT_EQ(readBytes(file), "[C]\r\nK=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    EXPECT_FALSE(std::filesystem::exists(dir / staleToo));
+    for (const std::string& name : {live, own, otherFile, otherHost})
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(entries(), 5);
+}
+
+TEST(IniTemporaryNameTest, NamesTheWriterOfItsOwnFileOnly)
+{
+    const std::string name = IniDocument::temporaryName("config.ini", 4321, 12);
+    EXPECT_TRUE(name.starts_with(".config.ini."));
+    EXPECT_TRUE(name.ends_with(".4321.12.tmp"));
+    EXPECT_EQ(IniDocument::temporaryWriter(name, "config.ini"), 4321);
+    EXPECT_EQ(IniDocument::temporaryWriter(name, "config"), std::nullopt);
+    EXPECT_EQ(IniDocument::temporaryWriter(name, "onfig.ini"), std::nullopt);
+    const std::string host = name.substr(12, name.size() - 12 - std::string(".4321.12.tmp").size());
+    for (const std::string& bad : std::vector<std::string>{
+             "config.ini", ".config.ini.tmp", ".config.ini." + host + ".tmp",
+             ".config.ini." + host + ".12.tmp", ".config.ini." + host + ".x1.2.tmp",
+             ".config.ini." + host + ".1.2.tmp.swp", ".config.ini." + host + ".-1.2.tmp"})
+        EXPECT_EQ(IniDocument::temporaryWriter(bad, "config.ini"), std::nullopt) << bad;
+}
+
 TEST_F(IniSaveTest, SaveThroughASymbolicLinkKeepsTheLink)
 {
     const auto real = dir / "real.ini";
