@@ -117,10 +117,10 @@ std::int32_t ProfileStore::readCurrentProfileNumber()
         readProfileString(m_configPath, kInitSection, kCurrentProfileKey, kShortBuffer));
 }
 
-void ProfileStore::writeCurrentProfileNumber(std::int32_t number)
+bool ProfileStore::writeCurrentProfileNumber(std::int32_t number)
 {
     std::lock_guard lock(m_model.settingsLock);
-    writeProfileString(m_configPath, kInitSection, kCurrentProfileKey, formatDecimal(number));
+    return writeProfileString(m_configPath, kInitSection, kCurrentProfileKey, formatDecimal(number));
 }
 
 void ProfileStore::restoreDefaults()

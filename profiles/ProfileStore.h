@@ -39,9 +39,10 @@ public:
     void saveDpiLevel(const std::filesystem::path& file, ProfileSlot slot);
     void saveDpiLevel(ProfileSlot slot) { saveDpiLevel(m_configPath, slot); }
 
-    // "Init"/"CurConfig": read with a 5-character buffer; written as decimal.
+    // "Init"/"CurConfig": read with a 5-character buffer; written as decimal (false when the file
+    // could not be written; it is then left as it was).
     std::int32_t readCurrentProfileNumber();
-    void writeCurrentProfileNumber(std::int32_t number);
+    bool writeCurrentProfileNumber(std::int32_t number);
 
     // Profile exchange files (section "Config7"). Export writes that section from workingSettings,
     // creating the file when needed and keeping its other sections; false when the file could not

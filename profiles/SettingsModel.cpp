@@ -155,6 +155,31 @@ ProfileSettings SettingsModel::snapshot()
     return workingSettings;
 }
 
+std::vector<ProfileFault> profileFaults(const ProfileSettings& settings)
+{
+    using Kind = ProfileFault::Kind;
+    std::vector<ProfileFault> faults;
+    bool anyEnabled = false;
+    for (int j = 0; j < kDpiLevelCount; ++j) {
+        if (settings.dpiStep(j) > 4)
+            faults.push_back({Kind::DpiStepOutOfRange, j});
+        anyEnabled = anyEnabled || settings.dpiEnabled(j) != 0;
+    }
+    if (!anyEnabled)
+        faults.push_back({Kind::NoLevelEnabled});
+    if (!validLevel(settings.DPI_LEVEL))
+        faults.push_back({Kind::LevelOutOfRange});
+    else if (anyEnabled && settings.dpiEnabled(settings.DPI_LEVEL) == 0)
+        faults.push_back({Kind::LevelNotEnabled, settings.DPI_LEVEL});
+    if (settings.WHEEL_STATUS != 0 && settings.WHEEL_STATUS != 1)
+        faults.push_back({Kind::WheelOutOfRange});
+    if (settings.LED_STATUS > 3)
+        faults.push_back({Kind::LedOutOfRange});
+    if (!hasLeftClick(settings))
+        faults.push_back({Kind::NoLeftClick});
+    return faults;
+}
+
 ProfileSettings repairedProfile(ProfileSettings settings)
 {
     for (int j = 0; j < kDpiLevelCount; ++j) {

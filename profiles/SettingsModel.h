@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace virevur
 {
@@ -47,6 +48,28 @@ public:
     // A copy taken under the lock, for painting and for tests.
     ProfileSettings snapshot();
 };
+
+// A way in which a profile breaks the ranges or the invariants above. `level` names the level
+// (0 to 3) for the DPI faults that concern one; -1 otherwise.
+struct ProfileFault {
+    enum class Kind {
+        DpiStepOutOfRange, // DPI_SET of `level` outside 0..4
+        NoLevelEnabled,    // invariant 1
+        LevelOutOfRange,   // DPI_LEVEL outside 0..3
+        LevelNotEnabled,   // DPI_LEVEL names the disabled `level`
+        WheelOutOfRange,   // WHEEL_STATUS neither 0 nor 1
+        LedOutOfRange,     // LED_STATUS outside 0..3
+        NoLeftClick,       // invariant 4
+    };
+    Kind kind;
+    int level = -1;
+
+    bool operator==(const ProfileFault&) const = default;
+};
+
+// Every fault of a profile, in the order of the kinds above; empty exactly when repairedProfile
+// would return the profile unchanged. Enable flags count as enabled when they are not 0.
+std::vector<ProfileFault> profileFaults(const ProfileSettings& settings);
 
 // Repair of a profile read from a file, so that nothing downstream indexes out of range and the
 // mouse keeps a left click. A profile that keeps the ranges and invariants is returned unchanged.

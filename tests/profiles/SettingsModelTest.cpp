@@ -210,10 +210,13 @@ TEST(ProfileSettingsTest, AccessorsNameTheFields)
     EXPECT_THROW(p.dpiStep(4), std::out_of_range);
 }
 
+using Fault = ProfileFault::Kind;
+
 struct RepairCase {
     const char* name;
     ProfileSettings in;
     ProfileSettings out;
+    std::vector<ProfileFault> faults; // what profileFaults finds in `in`
 };
 
 void PrintTo(const RepairCase& c, std::ostream* os)
@@ -236,41 +239,64 @@ TEST_P(RepairTest, Repairs)
     EXPECT_EQ(repairedProfile(GetParam().in), GetParam().out);
 }
 
+// The faults name exactly what the repair mends: none for a profile it keeps.
+TEST_P(RepairTest, FaultsNameWhatTheRepairMends)
+{
+    const RepairCase& c = GetParam();
+    EXPECT_EQ(profileFaults(c.in), c.faults);
+    EXPECT_EQ(c.faults.empty(), c.in == c.out);
+    EXPECT_TRUE(profileFaults(c.out).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepairTest,
     ::testing::Values(
-        RepairCase{"ValidProfileUnchanged", factoryProfile(), factoryProfile()},
+        RepairCase{"ValidProfileUnchanged", factoryProfile(), factoryProfile(), {}},
         RepairCase{
             "ValidUnusualProfileUnchanged",
             withLevels(withButtons(factoryProfile(), {0, -1, 55, 1, 99, 40, 6}), {0, 0, 1, 0}, 2),
-            withLevels(withButtons(factoryProfile(), {0, -1, 55, 1, 99, 40, 6}), {0, 0, 1, 0}, 2)},
+            withLevels(withButtons(factoryProfile(), {0, -1, 55, 1, 99, 40, 6}), {0, 0, 1, 0}, 2),
+            {}},
         RepairCase{"StepOutOfRangeBecomes1200",
                    modified(factoryProfile(), [](ProfileSettings& p) { p.DPI_SET2 = 44; }),
-                   modified(factoryProfile(), [](ProfileSettings& p) { p.DPI_SET2 = 1; })},
+                   modified(factoryProfile(), [](ProfileSettings& p) { p.DPI_SET2 = 1; }),
+                   {{Fault::DpiStepOutOfRange, 1}}},
         RepairCase{"LedOutOfRange",
                    modified(factoryProfile(), [](ProfileSettings& p) { p.LED_STATUS = 4; }),
-                   factoryProfile()},
+                   factoryProfile(),
+                   {{Fault::LedOutOfRange}}},
         RepairCase{"WheelOutOfRange",
                    modified(factoryProfile(), [](ProfileSettings& p) { p.WHEEL_STATUS = -1; }),
-                   factoryProfile()},
-        RepairCase{"NoLevelEnabledEnablesCurrent", withLevels(factoryProfile(), {0, 0, 0, 0}, 2),
-                   withLevels(factoryProfile(), {0, 0, 1, 0}, 2)},
-        RepairCase{"NoLevelAndBadIndexEnablesFirst", withLevels(factoryProfile(), {0, 0, 0, 0}, 7),
-                   withLevels(factoryProfile(), {1, 0, 0, 0}, 0)},
+                   factoryProfile(),
+                   {{Fault::WheelOutOfRange}}},
+        RepairCase{"NoLevelEnabledEnablesCurrent",
+                   withLevels(factoryProfile(), {0, 0, 0, 0}, 2),
+                   withLevels(factoryProfile(), {0, 0, 1, 0}, 2),
+                   {{Fault::NoLevelEnabled}}},
+        RepairCase{"NoLevelAndBadIndexEnablesFirst",
+                   withLevels(factoryProfile(), {0, 0, 0, 0}, 7),
+                   withLevels(factoryProfile(), {1, 0, 0, 0}, 0),
+                   {{Fault::NoLevelEnabled}, {Fault::LevelOutOfRange}}},
         RepairCase{"IndexOutOfRangeTakesFirstEnabled",
                    withLevels(factoryProfile(), {0, 1, 1, 0}, -3),
-                   withLevels(factoryProfile(), {0, 1, 1, 0}, 1)},
+                   withLevels(factoryProfile(), {0, 1, 1, 0}, 1),
+                   {{Fault::LevelOutOfRange}}},
         RepairCase{"IndexOnDisabledLevelTakesFirstEnabled",
                    withLevels(factoryProfile(), {0, 0, 1, 1}, 0),
-                   withLevels(factoryProfile(), {0, 0, 1, 1}, 2)},
-        RepairCase{"NoLeftClickGoesToK1", withButtons(factoryProfile(), {3, 2, 2, 0, 0, 0, 0}),
-                   withButtons(factoryProfile(), {1, 2, 2, 0, 0, 0, 0})},
-        RepairCase{"AllZeroProfile", ProfileSettings{},
+                   withLevels(factoryProfile(), {0, 0, 1, 1}, 2),
+                   {{Fault::LevelNotEnabled, 0}}},
+        RepairCase{"NoLeftClickGoesToK1",
+                   withButtons(factoryProfile(), {3, 2, 2, 0, 0, 0, 0}),
+                   withButtons(factoryProfile(), {1, 2, 2, 0, 0, 0, 0}),
+                   {{Fault::NoLeftClick}}},
+        RepairCase{"AllZeroProfile",
+                   ProfileSettings{},
                    modified(ProfileSettings{},
                             [](ProfileSettings& p) {
                                 p.K1 = 1;
                                 p.DPI_SET_EN1 = 1;
-                            })}),
+                            }),
+                   {{Fault::NoLevelEnabled}, {Fault::NoLeftClick}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
