@@ -9,8 +9,10 @@
 namespace virevur::ctl
 {
 
-int runPaths(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runPaths(const std::vector<std::string>& arguments, const Context& context)
 {
+    std::ostream& out = context.out;
+    std::ostream& err = context.err;
     if (!arguments.empty()) {
         printUsage(err);
         return kExitUsage;
@@ -27,8 +29,10 @@ int runPaths(const std::vector<std::string>& arguments, std::ostream& out, std::
     return kExitSuccess;
 }
 
-int runAutostart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runAutostart(const std::vector<std::string>& arguments, const Context& context)
 {
+    std::ostream& out = context.out;
+    std::ostream& err = context.err;
     const std::string action = arguments.size() == 1 ? arguments[0] : std::string();
     if (action != "on" && action != "off" && action != "status") {
         printUsage(err);

@@ -1,10 +1,12 @@
 #include "tools/virevurctl/Verbs.h"
 
+#include "tools/virevurctl/Arguments.h"
+#include "tools/virevurctl/DeviceAccess.h"
+
 #include "device/DeviceLink.h"
 #include "device/FunctionCodes.h"
 #include "device/SettingsUploader.h"
 #include "platform/fake/SimulatedMouse.h"
-#include "platform/linux/LinuxHid.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,18 +64,6 @@ std::deque<std::string> refusalNotes(SettingsModel& model)
     return notes;
 }
 
-// A missing file is an empty store, as for the program; one that exists but cannot be read
-// would silently give zeros, so it is refused.
-bool readableOrMissing(const std::filesystem::path& file, std::ostream& err)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) ||
-        (std::filesystem::is_regular_file(file, error) && std::ifstream(file)))
-        return true;
-    err << "virevurctl: cannot read " << file.string() << "\n";
-    return false;
-}
-
 class TempDir
 {
 public:
@@ -97,15 +87,17 @@ private:
 
 } // namespace
 
-int runReports(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runReports(const std::vector<std::string>& arguments, const Context& context)
 {
-    if (arguments.size() != 1) {
-        printUsage(err);
-        return kExitUsage;
-    }
+    std::ostream& out = context.out;
+    std::ostream& err = context.err;
+    if (arguments.size() != 1)
+        return usageError(context, "reports");
     const std::filesystem::path configIni = arguments[0];
-    if (!readableOrMissing(configIni, err))
-        return kExitFailure;
+    // A missing file is an empty store, as for the program; one that exists but cannot be read
+    // would silently give zeros, so it is refused.
+    if (const auto reason = unreadableFile(configIni, true))
+        return failure(context, *reason);
     // The upload writes the store; it writes this private copy instead.
     TempDir temp;
     std::error_code error;
@@ -118,16 +110,10 @@ int runReports(const std::vector<std::string>& arguments, std::ostream& out, std
 
     SettingsModel model;
     ProfileStore store(model, copy);
-    loadCurrentProfile(store);
-
     SimulatedMouse mouse;
     DeviceLink link;
-    link.connected = discoverDevice(mouse, link);
-    RuntimeFlags flags;
-    StreamWindow window(err);
-    window.notes = refusalNotes(model);
-    SettingsUploader uploader(store, link, mouse, flags, window);
-    uploader.uploadSettings();
+    findMouse(mouse, link);
+    uploadCurrentProfile(store, link, mouse, err);
 
     for (const auto& report : mouse.featureReports()) {
         char line[16];
@@ -138,44 +124,60 @@ int runReports(const std::vector<std::string>& arguments, std::ostream& out, std
     return out ? kExitSuccess : kExitFailure;
 }
 
-int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+MouseState findMouse(HidBackend& hid, DeviceLink& link)
 {
-    if (arguments.size() != 1) {
-        printUsage(err);
-        return kExitUsage;
-    }
-    const std::filesystem::path configIni = arguments[0];
-    // Unlike the program, a missing file is refused here: a mistyped name must not send an
-    // empty profile to the mouse.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(configIni, error) || !std::ifstream(configIni)) {
-        err << "virevurctl: cannot read " << configIni.string() << '\n';
-        return kExitFailure;
-    }
-    LinuxHidBackend hid;
-    DeviceLink link;
     link.connected = discoverDevice(hid, link);
-    if (!link.connected || link.writeHandle == 0) {
-        err << "virevurctl: no Virevur mouse found (USB 18f8:0f99 with its configuration "
-               "interface)\n";
-        return kExitFailure;
-    }
-    if (link.writeHandle == kInvalidHidHandle) {
-        err << "virevurctl: the mouse at " << link.devicePath
-            << " cannot be opened for writing; install resources/70-virevur.rules (see README) "
-               "or run with access to the hidraw node\n";
-        return kExitFailure;
-    }
+    if (!link.connected || link.writeHandle == 0)
+        return MouseState::Absent;
+    if (link.writeHandle == kInvalidHidHandle)
+        return MouseState::Unwritable;
+    return MouseState::Ready;
+}
 
-    SettingsModel model;
-    ProfileStore store(model, configIni);
+std::string mouseStateReason(MouseState state, const DeviceLink& link)
+{
+    switch (state) {
+    case MouseState::Absent:
+        return "no Virevur mouse found (USB 18f8:0f99 with its configuration interface)";
+    case MouseState::Unwritable:
+        return "the mouse at " + link.devicePath +
+               " cannot be opened for writing; install resources/70-virevur.rules (see README) "
+               "or run with access to the hidraw node";
+    case MouseState::Ready:
+        break;
+    }
+    return {};
+}
+
+void uploadCurrentProfile(ProfileStore& store, DeviceLink& link, HidBackend& hid, std::ostream& err)
+{
     loadCurrentProfile(store);
     RuntimeFlags flags;
     StreamWindow window(err);
-    window.notes = refusalNotes(model);
+    window.notes = refusalNotes(store.model());
     SettingsUploader uploader(store, link, hid, flags, window);
     uploader.uploadSettings();
-    out << "applied profile " << model.currentProfile << " to " << link.devicePath << '\n';
+}
+
+int runApply(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 1)
+        return usageError(context, "apply");
+    const std::filesystem::path configIni = arguments[0];
+    // Unlike the program, a missing file is refused here: a mistyped name must not send an
+    // empty profile to the mouse.
+    if (const auto reason = unreadableFile(configIni, false))
+        return failure(context, *reason);
+    const std::unique_ptr<HidBackend> hid = context.services.openHid();
+    DeviceLink link;
+    const MouseState state = findMouse(*hid, link);
+    if (state != MouseState::Ready)
+        return failure(context, mouseStateReason(state, link));
+
+    SettingsModel model;
+    ProfileStore store(model, configIni);
+    uploadCurrentProfile(store, link, *hid, context.err);
+    context.out << "applied profile " << model.currentProfile << " to " << link.devicePath << '\n';
     return kExitSuccess;
 }
 

@@ -1,8 +1,12 @@
-// virevurctl macros MACRO_FILE: the macros of a macro file as the advanced page lists them.
+// virevurctl macros: the macros of a macro file as the advanced page lists them, the file's
+// export and import, and the table's own add, delete and rename.
 #include "macros/MacroEventText.h"
 #include "macros/MacroFile.h"
+#include "platform/IniFile.h"
 #include "platform/Unicode.h"
 #include "platform/WindowPort.h"
+#include "profiles/Decimal.h"
+#include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/Verbs.h"
 
 #include <filesystem>
@@ -25,18 +29,69 @@ private:
     std::ostream& m_err;
 };
 
+class SilentWindowPort final : public WindowPort
+{
+public:
+    void showMessage(std::string_view) override {}
+    void requestRepaint() override {}
+};
+
+// Loads a macro file that must exist and hold a macro section: anything else would read as no
+// macros, and a write would then replace the user's macros with none.
+std::optional<std::string> loadExisting(MacroTable& table, const std::filesystem::path& file)
+{
+    if (const auto reason = unreadableFile(file, false))
+        return reason;
+    if (!IniDocument::load(file).hasSection(kMacroSection))
+        return "no macros in " + file.string() + " (it has no [" + std::string(kMacroSection) +
+               "] section)";
+    SilentWindowPort window;
+    loadMacroFile(table, file, window);
+    return std::nullopt;
+}
+
+int save(const Context& context, const MacroTable& table, const std::filesystem::path& file)
+{
+    if (!saveMacroFile(table, file))
+        return failure(context, "cannot write " + file.string());
+    return kExitSuccess;
+}
+
+// MACRO as an exact name, else as the index of a macro in use.
+std::optional<int> findMacro(const MacroTable& table, const std::string& text)
+{
+    const int byName = table.findMacroByName(utf8ToUtf16(text));
+    if (byName < table.macroCount())
+        return byName;
+    const std::optional<ProfileSlot> index = parseSlot(text);
+    if (index && *index >= 0 && *index < table.macroCount())
+        return *index;
+    return std::nullopt;
+}
+
+// The name as a slot stores it (cut to 19 UTF-16 code units), told when it was cut.
+std::u16string storedName(const Context& context, const std::string& name)
+{
+    MacroRecord record;
+    record.setName(utf8ToUtf16(name));
+    const std::u16string stored = record.name();
+    if (stored != utf8ToUtf16(name))
+        context.err << "virevurctl: note: the name is cut to " << MacroRecord::kMaxNameCharacters
+                    << " characters: " << utf16ToUtf8(stored) << '\n';
+    return stored;
+}
+
 } // namespace
 
-int runMacros(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runMacros(const std::vector<std::string>& arguments, const Context& context)
 {
-    if (arguments.size() != 1) {
-        err << "usage: virevurctl macros MACRO_FILE\n";
-        return kExitUsage;
-    }
-    StreamWindowPort window(err);
+    if (arguments.size() != 1)
+        return usageError(context, "macros");
+    StreamWindowPort window(context.err);
     MacroTable table;
     if (!loadMacroFile(table, std::filesystem::path(arguments[0]), window))
         return kExitFailure;
+    std::ostream& out = context.out;
     for (int i = 0; i < table.macroCount(); ++i) {
         const MacroRecord& record = table.record(i);
         out << i << ' ' << utf16ToUtf8(record.name()) << " mode=" << int(record.repeatMode)
@@ -44,6 +99,101 @@ int runMacros(const std::vector<std::string>& arguments, std::ostream& out, std:
         for (const std::string& line : macroEventLines(record))
             out << line << '\n';
     }
+    return kExitSuccess;
+}
+
+int runMacrosExport(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 2)
+        return usageError(context, "macros export");
+    MacroTable table;
+    if (const auto reason = loadExisting(table, arguments[0]))
+        return failure(context, *reason);
+    return save(context, table, arguments[1]);
+}
+
+int runMacrosImport(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 2)
+        return usageError(context, "macros import");
+    // The window's import followed by its save button.
+    MacroTable table;
+    if (const auto reason = loadExisting(table, arguments[1]))
+        return failure(context, *reason);
+    if (const auto reason = unreadableFile(arguments[0], true))
+        return failure(context, *reason);
+    return save(context, table, arguments[0]);
+}
+
+int runMacrosAdd(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 2)
+        return usageError(context, "macros add");
+    MacroTable table;
+    if (const auto reason = loadExisting(table, arguments[0]))
+        return failure(context, *reason);
+    if (arguments[1].empty())
+        return failure(context, "a macro needs a name");
+    if (table.macroCount() >= MacroTable::kSlotCount)
+        return failure(context, arguments[0] + " holds " + formatDecimal(MacroTable::kSlotCount) +
+                                    " macros already, the most it can hold");
+    const std::u16string name = storedName(context, arguments[1]);
+    if (const int existing = table.findMacroByName(name); existing < table.macroCount())
+        return failure(context, "macro " + formatDecimal(existing) + " is named " +
+                                    utf16ToUtf8(name) + " already");
+    const MacroTable::AddResult added = table.addMacro(name);
+    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+        return status;
+    context.out << added.index << ' ' << utf16ToUtf8(table.record(added.index).name()) << '\n';
+    return kExitSuccess;
+}
+
+int runMacrosDelete(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 2)
+        return usageError(context, "macros delete");
+    MacroTable table;
+    if (const auto reason = loadExisting(table, arguments[0]))
+        return failure(context, *reason);
+    const std::optional<int> index = findMacro(table, arguments[1]);
+    if (!index)
+        return failure(context, "no macro " + arguments[1] + " in " + arguments[0]);
+    const int last = table.macroCount() - 1;
+    table.deleteMacro(*index);
+    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+        return status;
+    // Buttons select macros by slot, and the stored profiles are not rewritten.
+    if (*index < last)
+        context.err << "virevurctl: note: macros " << *index + 1 << " to " << last
+                    << " moved down one slot; buttons with macro codes "
+                    << MacroTable::kFirstMacroCode + *index + 1 << " to "
+                    << MacroTable::kFirstMacroCode + last << " now play the macro after theirs\n";
+    return kExitSuccess;
+}
+
+int runMacrosRename(const std::vector<std::string>& arguments, const Context& context)
+{
+    if (arguments.size() != 3)
+        return usageError(context, "macros rename");
+    MacroTable table;
+    if (const auto reason = loadExisting(table, arguments[0]))
+        return failure(context, *reason);
+    const std::optional<int> index = findMacro(table, arguments[1]);
+    if (!index)
+        return failure(context, "no macro " + arguments[1] + " in " + arguments[0]);
+    if (arguments[2].empty())
+        return failure(context, "a macro needs a name");
+    const std::u16string name = storedName(context, arguments[2]);
+    if (const int existing = table.findMacroByName(name);
+        existing < table.macroCount() && existing != *index)
+        return failure(context, "macro " + formatDecimal(existing) + " is named " +
+                                    utf16ToUtf8(name) + " already");
+    MacroRecord record = table.record(*index);
+    record.setName(name);
+    table.setRecord(*index, record);
+    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+        return status;
+    context.out << *index << ' ' << utf16ToUtf8(name) << '\n';
     return kExitSuccess;
 }
 

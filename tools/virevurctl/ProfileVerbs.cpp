@@ -2,56 +2,29 @@
 
 #include "profiles/Decimal.h"
 #include "profiles/ProfileStore.h"
-
-#include <filesystem>
-#include <fstream>
+#include "tools/virevurctl/Arguments.h"
 
 namespace virevur::ctl
 {
 
-namespace
+int runProfile(const std::vector<std::string>& arguments, const Context& context)
 {
-
-// A slot number as a whole decimal integer; anything else is a usage error.
-bool parseSlot(const std::string& text, ProfileSlot& slot)
-{
-    std::size_t digits = text.starts_with('-') ? 1 : 0;
-    if (digits == text.size() || text.size() > 10)
-        return false;
-    for (std::size_t i = digits; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    slot = parseDecimal(text);
-    return true;
-}
-
-} // namespace
-
-int runProfile(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
-{
-    ProfileSlot slot = 0;
-    if (arguments.empty() || arguments.size() > 2 ||
-        (arguments.size() == 2 && !parseSlot(arguments[1], slot))) {
-        printUsage(err);
-        return kExitUsage;
-    }
+    std::optional<ProfileSlot> slot;
+    if (arguments.size() == 2)
+        slot = parseSlot(arguments[1]);
+    if (arguments.empty() || arguments.size() > 2 || (arguments.size() == 2 && !slot))
+        return usageError(context, "profile");
     const std::filesystem::path file = arguments[0];
     // A missing file is an empty store, as for the program; one that exists but cannot be read
     // would silently print zeros, so say so instead.
-    std::error_code error;
-    if (std::filesystem::exists(file, error) &&
-        (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file))) {
-        err << "virevurctl: cannot read " << file.string() << "\n";
-        return kExitFailure;
-    }
+    if (const auto reason = unreadableFile(file, true))
+        return failure(context, *reason);
 
     SettingsModel model;
     ProfileStore store(model, file);
-    if (arguments.size() < 2)
-        slot = store.readCurrentProfileNumber();
-    store.loadProfile(slot);
+    store.loadProfile(slot ? *slot : store.readCurrentProfileNumber());
 
+    std::ostream& out = context.out;
     const ProfileSettings& p = model.workingSettings;
     for (int n = 1; n <= kButtonCount; ++n)
         out << 'K' << n << '=' << formatDecimal(p.button(n)) << '\n';
