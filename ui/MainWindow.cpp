@@ -23,7 +23,7 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
                              PictureSource& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_layout(layout), m_store(store),
       m_model(store.model()), m_flags(flags), m_painter(layout, pictures),
-      m_pointer(layout, flags, *this)
+      m_pointer(layout, flags, *this), m_pickers(*this, layout, m_model, pictures)
 {
     setWindowTitle(QStringLiteral("Virevur"));
     setObjectName(QStringLiteral("ZERA_VidurDlg"));
@@ -32,6 +32,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFont(mainWindowFont());
+    m_pickers.macroState = [this] { return paintState(); };
+    m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
 }
 
 ZERA_VidurDlg::~ZERA_VidurDlg() = default;
@@ -86,6 +88,7 @@ QImage ZERA_VidurDlg::composePage()
 
 void ZERA_VidurDlg::paintEvent(QPaintEvent*)
 {
+    m_pickers.mainWindowPainting();
     const QImage page = composePage();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -100,6 +103,10 @@ void ZERA_VidurDlg::mouseMoveEvent(QMouseEvent* event)
         move(event->globalPosition().toPoint() - m_dragOffset);
         return;
     }
+    // While the press that opened a picker holds the pointer here, moves over a list are the
+    // list's.
+    if (m_pickers.routePointer(QEvent::MouseMove, event->globalPosition().toPoint()))
+        return;
     const QPoint p = event->position().toPoint();
     m_pointer.pointerMoved(p.x(), p.y());
 }
@@ -127,6 +134,11 @@ void ZERA_VidurDlg::mouseReleaseEvent(QMouseEvent* event)
         // The end of a move, as with a move the window system carries out: the pressed look
         // ends and no release action runs.
         m_manualDrag = false;
+        m_pointer.pressTakenOver();
+        return;
+    }
+    // A press on a label and its release over the list that opened: the choice is the list's.
+    if (m_pickers.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint())) {
         m_pointer.pressTakenOver();
         return;
     }
@@ -209,14 +221,17 @@ void ZERA_VidurDlg::exportProfile()
 
 void ZERA_VidurDlg::openFunctionPicker(int labelEntry)
 {
-    if (hooks.openFunctionPicker)
-        hooks.openFunctionPicker(labelEntry - 16);
+    const SkinEntry& label = m_layout.mainEntries[static_cast<std::size_t>(labelEntry)];
+    // The left end of the label's bottom edge, on the screen.
+    const QPoint origin = mapToGlobal(QPoint(label.x, label.y + label.height));
+    // The warning dialog took the pointer over: the press that opened it has ended there.
+    if (m_pickers.open(labelEntry, origin))
+        m_pointer.pressTakenOver();
 }
 
 void ZERA_VidurDlg::closeFunctionPicker()
 {
-    if (hooks.closeFunctionPicker)
-        hooks.closeFunctionPicker();
+    m_pickers.close();
 }
 
 void ZERA_VidurDlg::toggleDpiLevelEnabled(int level)

@@ -2,6 +2,7 @@
 
 #include "device/RuntimeFlags.h"
 #include "profiles/ProfileStore.h"
+#include "ui/FunctionPickers.h"
 #include "ui/MainPainter.h"
 #include "ui/PointerController.h"
 
@@ -23,8 +24,6 @@ struct MainWindowHooks {
     std::function<void()> startIndicatorThread;
     std::function<void()> closeProgram;
     std::function<void()> addTrayIcon; // without one, hiding minimises the window
-    std::function<void(int slot)> openFunctionPicker;
-    std::function<void()> closeFunctionPicker;
     // The macro editor's state and names as the paint needs them.
     std::function<void(MainPaintState&)> fillMacroState;
     // The macro editor (advanced page) actions, by advanced entry 0..6, and its controls.
@@ -60,6 +59,7 @@ public:
     const QRegion& paintRegion() const { return m_paintRegion; }
 
     PointerController& pointer() { return m_pointer; }
+    FunctionPickerHost& pickers() { return m_pickers; }
 
     // The state a paint reads, copied under settingsLock.
     MainPaintState paintState();
@@ -121,6 +121,7 @@ private:
     RuntimeFlags& m_flags;
     MainPainter m_painter;
     PointerController m_pointer;
+    FunctionPickerHost m_pickers;
 
     QSize m_maskSize;
     QRegion m_paintRegion;
