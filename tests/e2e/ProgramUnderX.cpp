@@ -3,8 +3,11 @@
 #include "tests/QtTestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -78,12 +81,14 @@ bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool ProgramUnderX::waitForEvent(QEvent::Type type, int milliseconds)
+bool ProgramUnderX::waitForEvent(QEvent::Type type, std::size_t from, int milliseconds)
 {
-    const bool arrived =
-        waitFor([&] { return std::find(m_seen.begin(), m_seen.end(), type) != m_seen.end(); },
-                milliseconds);
-    m_seen.clear();
+    const bool arrived = waitFor(
+        [&] {
+            return std::find(m_seen.begin() + static_cast<std::ptrdiff_t>(from), m_seen.end(),
+                             type) != m_seen.end();
+        },
+        milliseconds);
     // What the event set off (repaints, queued calls) runs before the test looks.
     settle(10);
     return arrived;
@@ -91,51 +96,83 @@ bool ProgramUnderX::waitForEvent(QEvent::Type type, int milliseconds)
 
 void ProgramUnderX::moveTo(QPoint clientPoint)
 {
-    const QPoint global = globalPoint(clientPoint);
+    moveToGlobal(globalPoint(clientPoint));
+}
+
+void ProgramUnderX::moveToGlobal(QPoint global)
+{
     if (global == m_lastGlobal)
         return; // the server reports no motion to the same place
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.movePointer(global.x(), global.y());
     m_lastGlobal = global;
-    waitForEvent(QEvent::MouseMove);
+    waitForEvent(QEvent::MouseMove, from);
 }
 
 void ProgramUnderX::press(int button)
 {
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.pressButton(button);
-    waitForEvent(QEvent::MouseButtonPress);
+    waitForEvent(QEvent::MouseButtonPress, from);
 }
 
-void ProgramUnderX::release(int button)
+void ProgramUnderX::release(int button, Delivery delivery)
 {
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.releaseButton(button);
-    waitForEvent(QEvent::MouseButtonRelease);
+    if (delivery == Delivery::ToWidget)
+        waitForEvent(QEvent::MouseButtonRelease, from);
+    else
+        settle(50);
 }
 
 void ProgramUnderX::click(QPoint clientPoint, int button)
 {
-    moveTo(clientPoint);
+    clickGlobal(globalPoint(clientPoint), button);
+}
+
+void ProgramUnderX::clickGlobal(QPoint globalPoint, int button)
+{
+    moveToGlobal(globalPoint);
     press(button);
     release(button);
 }
 
+void ProgramUnderX::whenModalShown(std::function<void(QWidget& dialog)> act)
+{
+    auto* poll = new QTimer(this);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, this, [poll, waited, act = std::move(act)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        const bool shown = dialog && dialog->isVisible() && dialog->windowHandle() &&
+                           dialog->windowHandle()->isExposed();
+        if (!shown && waited.elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (shown)
+            act(*dialog);
+    });
+    poll->start(10);
+}
+
 void ProgramUnderX::tapKey(unsigned long keysym)
 {
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.pressKey(keysym);
-    waitForEvent(QEvent::KeyPress);
+    waitForEvent(QEvent::KeyPress, from);
+    const std::size_t released = m_seen.size();
     m_x.releaseKey(keysym);
-    waitForEvent(QEvent::KeyRelease);
+    waitForEvent(QEvent::KeyRelease, released);
 }
 
 void ProgramUnderX::typeText(const std::string& text)
 {
     for (const char c : text) {
-        m_seen.clear();
+        const std::size_t from = m_seen.size();
         m_x.typeText(std::string(1, c));
-        waitForEvent(QEvent::KeyRelease);
+        waitForEvent(QEvent::KeyRelease, from);
     }
 }
 

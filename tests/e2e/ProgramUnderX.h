@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,8 +55,18 @@ public:
     // Pointer actions at client points of the main window.
     void moveTo(QPoint clientPoint);
     void press(int button = 1);
-    void release(int button = 1);
+    // Delivery::Dropped: the release goes to a window that a modal dialog blocks, so no widget
+    // gets it; the call waits only until the program has read it.
+    enum class Delivery { ToWidget, Dropped };
+    void release(int button = 1, Delivery delivery = Delivery::ToWidget);
     void click(QPoint clientPoint, int button = 1);
+    // The same at screen points, for the program's other windows (pickers, dialogs).
+    void moveToGlobal(QPoint globalPoint);
+    void clickGlobal(QPoint globalPoint, int button = 1);
+    // Runs act once, from the event loop, as soon as a modal dialog is shown: a dialog that
+    // the next action opens runs its own event loop until it ends, so what the user does in it
+    // has to be played from there.
+    void whenModalShown(std::function<void(QWidget& dialog)> act);
     void clickEntry(const SkinEntry& entry) { click(centre(entry)); }
     // A key by X keysym, pressed and released, delivered to the focused widget.
     void tapKey(unsigned long keysym);
@@ -69,7 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool waitForEvent(QEvent::Type type, int milliseconds = 3000);
+    // Waits for an event of type that reached a widget after position `from` of m_seen. Actions
+    // may nest (one played from inside a modal dialog's loop), so positions, not clearing.
+    bool waitForEvent(QEvent::Type type, std::size_t from, int milliseconds = 3000);
 
     QTemporaryDir m_dir;
     SimulatedMouse m_mouse;
@@ -78,7 +91,7 @@ private:
     WakeableClock m_clock;
     XTestDriver m_x;
     std::unique_ptr<ProgramRuntime> m_runtime;
-    std::vector<QEvent::Type> m_seen; // input events that reached a widget since the last action
+    std::vector<QEvent::Type> m_seen; // input events that reached a widget, in order
     QPoint m_lastGlobal{-1, -1};
 };
 
