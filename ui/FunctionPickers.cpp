@@ -227,10 +227,10 @@ MainPaintState FunctionPickerHost::macroStateNow() const
     return macroState ? macroState() : MainPaintState{};
 }
 
-std::unique_ptr<WarningDlg> FunctionPickerHost::createWarning()
+std::unique_ptr<WarningDlg> FunctionPickerHost::createWarning(QPoint origin)
 {
-    return std::make_unique<WarningDlg>(m_layout.warningEntries, m_pictures, warningHover,
-                                        m_pickerOrigin, &m_window);
+    return std::make_unique<WarningDlg>(m_layout.warningEntries, m_pictures, warningHover, origin,
+                                        &m_window);
 }
 
 bool FunctionPickerHost::open(int labelEntry, QPoint origin)
@@ -242,7 +242,7 @@ bool FunctionPickerHost::open(int labelEntry, QPoint origin)
     if (needsLeftButtonWarning(m_model.snapshot(), slotOfLabelEntry(labelEntry))) {
         warned = true;
         // No lock is held while the dialog waits for the user.
-        const int result = createWarning()->exec();
+        const int result = createWarning(m_pickerOrigin)->exec();
         // A cancel opens nothing; so does a program that ended while the dialog was up.
         if (result == kWarningCancel || !m_window.isVisible())
             return warned;

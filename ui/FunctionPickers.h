@@ -134,8 +134,9 @@ public:
     // goes to that list. Returns whether a list took it.
     bool routePointer(QEvent::Type type, QPoint global);
 
-    // The warning dialog as open() runs it, for showing it elsewhere (screenshots).
-    std::unique_ptr<WarningDlg> createWarning();
+    // The warning dialog as open() runs it, placed at origin (screen coordinates); for showing
+    // it elsewhere too (screenshots).
+    std::unique_ptr<WarningDlg> createWarning(QPoint origin);
 
     int pickerTarget() const { return m_pickerTarget; }
     QPoint pickerOrigin() const { return m_pickerOrigin; }

@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "ui/AboutDlg.h"
 #include "ui/SkinImages.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,7 +25,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
                              PictureSource& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_layout(layout), m_store(store),
       m_model(store.model()), m_flags(flags), m_painter(layout, pictures),
-      m_pointer(layout, flags, *this), m_pickers(*this, layout, m_model, pictures)
+      m_pointer(layout, flags, *this), m_pickers(*this, layout, m_model, pictures),
+      m_systemMenu(new SystemMenu(this))
 {
     setWindowTitle(QStringLiteral("Virevur"));
     setObjectName(QStringLiteral("ZERA_VidurDlg"));
@@ -147,6 +150,12 @@ void ZERA_VidurDlg::mouseReleaseEvent(QMouseEvent* event)
 
 void ZERA_VidurDlg::keyPressEvent(QKeyEvent* event)
 {
+    // The window system gives a frameless window no system menu: Alt+Space opens ours, below
+    // the title row.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+        showSystemMenu(mapToGlobal(QPoint(0, titleRowBottom(m_layout))));
+        return;
+    }
     // Enter and Escape never end the main window; only the close sequence and unplugging do.
     switch (event->key()) {
     case Qt::Key_Return:
@@ -172,6 +181,49 @@ void ZERA_VidurDlg::closeEvent(QCloseEvent* event)
         hooks.closeProgram();
     else
         endWindow();
+}
+
+void ZERA_VidurDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on the title row opens the system menu; anywhere else it keeps its meaning.
+    if (event->reason() == QContextMenuEvent::Mouse && event->pos().y() >= 0 &&
+        event->pos().y() < titleRowBottom(m_layout)) {
+        showSystemMenu(event->globalPos());
+        return;
+    }
+    event->ignore();
+}
+
+void ZERA_VidurDlg::showSystemMenu(QPoint global)
+{
+    if (const int command = m_systemMenu->choose(global))
+        systemCommand(command);
+}
+
+void ZERA_VidurDlg::systemCommand(int command)
+{
+    if (command == kAboutCommand) {
+        CAboutDlg about(this);
+        about.exec();
+        return;
+    }
+    switch (command & 0xFFF0) {
+    case kMinimiseCommand:
+        // In place, to the taskbar: only the skin's own entries put the window in the tray.
+        showMinimized();
+        break;
+    case kMoveCommand:
+        WindowMoveMode::start(*this);
+        break;
+    case kCloseCommand:
+        close(); // the close sequence
+        break;
+    case kRestoreCommand:
+        showNormal();
+        break;
+    default:
+        break;
+    }
 }
 
 void ZERA_VidurDlg::endWindow()

@@ -5,6 +5,7 @@
 #include "ui/FunctionPickers.h"
 #include "ui/MainPainter.h"
 #include "ui/PointerController.h"
+#include "ui/SystemMenu.h"
 
 #include <QImage>
 #include <QPoint>
@@ -66,6 +67,13 @@ public:
     // The picture the next paint presents (also what screenshots and tests look at).
     QImage composePage();
 
+    // The system menu (Alt+Space, a right click on the title row) and its commands: 16 the
+    // about box, 0xF020 minimise in place, 0xF010 move, 0xF060 close (the close sequence),
+    // 0xF120 restore. The window system's commands are compared without their low four bits.
+    void showSystemMenu(QPoint global);
+    void systemCommand(int command);
+    SystemMenu& systemMenu() { return *m_systemMenu; }
+
     // Ends the window for good: the close sequence's last step and device removal. The
     // application's event loop ends with it.
     void endWindow();
@@ -78,6 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // PointerActions
@@ -122,6 +131,7 @@ private:
     MainPainter m_painter;
     PointerController m_pointer;
     FunctionPickerHost m_pickers;
+    SystemMenu* m_systemMenu;
 
     QSize m_maskSize;
     QRegion m_paintRegion;

@@ -1,10 +1,12 @@
 // virevur-skingen: draws the default skin and writes the program's factory data files.
 //
 //   virevur-skingen SKINS_DIR [--config CONFIG_INI] [--macros MACRO_DAT] [--preview PNG_DIR]
+//                   [--icons ICON_THEME_DIR]
 //
 // SKINS_DIR receives every picture, the four skin definition files and "defMacro.dat";
 // --config writes a factory "config.ini", --macros a copy of the factory macros (the working
-// "Macro.dat"), --preview PNG copies of every picture for looking at them.
+// "Macro.dat"), --preview PNG copies of every picture for looking at them, --icons the program's
+// icon in every desktop size, laid out as an icon theme: ICON_THEME_DIR/NxN/apps/virevur.png.
 
 #include "SkinPainter.h"
 #include "SkinPreview.h"
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QString skinsDir, configPath, macrosPath, previewDir;
+    QString skinsDir, configPath, macrosPath, previewDir, iconsDir;
     bool usageError = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
             macrosPath = next();
         else if (arg == QLatin1String("--preview"))
             previewDir = next();
+        else if (arg == QLatin1String("--icons"))
+            iconsDir = next();
         else if (skinsDir.isEmpty() && !arg.startsWith(QLatin1String("--")))
             skinsDir = arg;
         else
@@ -80,7 +84,7 @@ int main(int argc, char** argv)
     }
     if (usageError || skinsDir.isEmpty()) {
         std::fprintf(stderr, "usage: virevur-skingen SKINS_DIR [--config FILE] [--macros FILE] "
-                             "[--preview DIR]\n");
+                             "[--preview DIR] [--icons DIR]\n");
         return 2;
     }
     if (!QDir().mkpath(skinsDir) || (!previewDir.isEmpty() && !QDir().mkpath(previewDir))) {
@@ -130,6 +134,13 @@ int main(int argc, char** argv)
         ok = writeFactoryConfig(configPath) && ok;
     if (!macrosPath.isEmpty())
         ok = writeFactoryMacros(macrosPath) && ok;
+    if (!iconsDir.isEmpty()) {
+        for (const int size : kIconSizes) {
+            const QString folder = iconsDir + QStringLiteral("/%1x%1/apps").arg(size);
+            ok =
+                QDir().mkpath(folder) && paintIcon(size).save(folder + "/virevur.png", "PNG") && ok;
+        }
+    }
     if (!previewDir.isEmpty())
         for (int page = 0; page < 5; ++page)
             composePreview(skinsDir, page)
