@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -138,15 +139,27 @@ void ProgramUnderX::clickGlobal(QPoint globalPoint, int button)
     release(button);
 }
 
+namespace
+{
+// The pop-up menu or modal dialog that has the user's attention, if any.
+QWidget* activeDialog()
+{
+    QWidget* dialog = QApplication::activePopupWidget();
+    return dialog ? dialog : QApplication::activeModalWidget();
+}
+} // namespace
+
 void ProgramUnderX::whenModalShown(std::function<void(QWidget& dialog)> act)
 {
     auto* poll = new QTimer(this);
     QElapsedTimer waited;
     waited.start();
-    QObject::connect(poll, &QTimer::timeout, this, [poll, waited, act = std::move(act)] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        const bool shown = dialog && dialog->isVisible() && dialog->windowHandle() &&
-                           dialog->windowHandle()->isExposed();
+    // One already up when the call is made (the caller's own) is not the one meant.
+    const QPointer<QWidget> before = activeDialog();
+    QObject::connect(poll, &QTimer::timeout, this, [poll, waited, before, act = std::move(act)] {
+        QWidget* dialog = activeDialog();
+        const bool shown = dialog && dialog != before && dialog->isVisible() &&
+                           dialog->windowHandle() && dialog->windowHandle()->isExposed();
         if (!shown && waited.elapsed() < 5000)
             return;
         poll->stop();

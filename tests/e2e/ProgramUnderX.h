@@ -63,9 +63,9 @@ public:
     // The same at screen points, for the program's other windows (pickers, dialogs).
     void moveToGlobal(QPoint globalPoint);
     void clickGlobal(QPoint globalPoint, int button = 1);
-    // Runs act once, from the event loop, as soon as a modal dialog is shown: a dialog that
-    // the next action opens runs its own event loop until it ends, so what the user does in it
-    // has to be played from there.
+    // Runs act once, from the event loop, as soon as a modal dialog or a pop-up menu is shown:
+    // one that the next action opens runs its own event loop until it ends, so what the user
+    // does in it has to be played from there.
     void whenModalShown(std::function<void(QWidget& dialog)> act);
     void clickEntry(const SkinEntry& entry) { click(centre(entry)); }
     // A key by X keysym, pressed and released, delivered to the focused widget.

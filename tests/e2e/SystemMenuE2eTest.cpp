@@ -1,0 +1,102 @@
+// The window's system menu and about box through the real window: a right click on the title
+// row, Alt+Space, and the "&..." entry, played through XTest.
+#include "tests/e2e/ProgramUnderX.h"
+#include "ui/AboutDlg.h"
+#include "ui/SystemMenu.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace virevur::test
+{
+namespace
+{
+
+class SystemMenuE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ProgramUnderX::available())
+            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+        app = std::make_unique<ProgramUnderX>();
+        ASSERT_TRUE(app->start());
+        titleBottom = titleRowBottom(app->program().layout());
+        ASSERT_GT(titleBottom, 4);
+    }
+
+    // A point of the title row that lies on no entry of the skin.
+    QPoint emptyTitlePoint()
+    {
+        const auto& entries = app->program().layout().mainEntries;
+        for (int x = 2; x < app->program().window().width(); x += 4) {
+            const int y = titleBottom - 3;
+            if (hitTestEntries(x, y, entries, 79) == 255)
+                return {x, y};
+        }
+        return {2, titleBottom - 3};
+    }
+
+    std::unique_ptr<ProgramUnderX> app;
+    int titleBottom = 0;
+};
+
+TEST_F(SystemMenuE2e, RightClickOnTheTitleRowThenTheProgramsEntryShowsTheAboutBox)
+{
+    bool menuShown = false;
+    bool aboutShown = false;
+    app->whenModalShown([&](QWidget& popup) {
+        auto* menu = dynamic_cast<SystemMenu*>(&popup);
+        menuShown = menu != nullptr;
+        app->release(3); // the click that opened it ends on the menu, choosing nothing
+        if (!menu)
+            return;
+        app->whenModalShown([&](QWidget& dialog) {
+            auto* about = dynamic_cast<CAboutDlg*>(&dialog);
+            aboutShown = about != nullptr;
+            if (about)
+                app->clickGlobal(
+                    about->okButton()->mapToGlobal(about->okButton()->rect().center()));
+        });
+        QAction* entry = menu->entry(kAboutCommand);
+        app->clickGlobal(menu->mapToGlobal(menu->actionGeometry(entry).center()));
+    });
+    app->moveTo(emptyTitlePoint());
+    app->press(3);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed the about box";
+    EXPECT_FALSE(app->program().ended());
+}
+
+TEST_F(SystemMenuE2e, RightClickBelowTheTitleRowOpensNoMenu)
+{
+    const SkinEntry& label = app->program().layout().mainEntries[20];
+    app->click(ProgramUnderX::centre(label), 3);
+    app->settle(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(app->program().window().pickers().isOpen()) << "a right click chooses nothing";
+}
+
+TEST_F(SystemMenuE2e, AltSpaceOpensTheMenuBelowTheTitleRowAndEscapeClosesIt)
+{
+    QPoint shownAt(-1, -1);
+    app->whenModalShown([&](QWidget& popup) {
+        if (dynamic_cast<SystemMenu*>(&popup))
+            shownAt = popup.pos();
+        app->x().releaseKey(XK_Alt_L);
+        app->tapKey(XK_Escape);
+    });
+    app->x().pressKey(XK_Alt_L);
+    app->tapKey(XK_space);
+    app->settle(50);
+    EXPECT_EQ(shownAt, app->program().window().mapToGlobal(QPoint(0, titleBottom)));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+} // namespace
+} // namespace virevur::test
