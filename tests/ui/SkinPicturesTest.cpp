@@ -139,3 +139,26 @@ TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
         EXPECT_EQ(seams, 0) << "stop " << area.key;
     }
 }
+
+TEST(ProgramIconPictures, EverySizeIsATileOnATransparentGround)
+{
+    for (const int size : kIconSizes) {
+        const QImage icon = paintIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size << ": the corner stays clear";
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size - size / 8)), 255) << size;
+        // The mark's dark stroke and the accent tile both show, even at 16 pixels.
+        int dark = 0, accent = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() == 255 && c.lightness() < 60)
+                    ++dark;
+                if (c.alpha() == 255 && c.green() > 120 && c.red() < 80)
+                    ++accent;
+            }
+        EXPECT_GT(dark, 0) << size;
+        EXPECT_GT(accent, size * size / 4) << size;
+    }
+}
