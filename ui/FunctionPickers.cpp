@@ -40,6 +40,23 @@ PickerWindow::PickerWindow(FunctionPickerHost& host, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void PickerWindow::pointerMoved(QPoint p)
+{
+    pointerHandling().pointerMoved(p.x(), p.y());
+}
+
+void PickerWindow::leftButtonPressed(QPoint p)
+{
+    pointerMoved(p);
+    pointerHandling().leftButtonPressed();
+}
+
+void PickerWindow::leftButtonReleased(QPoint p)
+{
+    pointerMoved(p);
+    pointerHandling().leftButtonReleased();
+}
+
 void PickerWindow::mouseMoveEvent(QMouseEvent* event)
 {
     m_host.routePointer(QEvent::MouseMove, event->globalPosition().toPoint());
@@ -97,23 +114,6 @@ CSubMenuDlg::CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount, 
     setFixedSize(windowSize(m_controller.geometry()));
 }
 
-void CSubMenuDlg::pointerMoved(QPoint p)
-{
-    m_controller.pointerMoved(p.x(), p.y());
-}
-
-void CSubMenuDlg::leftButtonPressed(QPoint p)
-{
-    pointerMoved(p);
-    m_controller.leftButtonPressed();
-}
-
-void CSubMenuDlg::leftButtonReleased(QPoint p)
-{
-    pointerMoved(p);
-    m_controller.leftButtonReleased();
-}
-
 void CSubMenuDlg::paintEvent(QPaintEvent*)
 {
     present(paintPickerList(m_host.pictures(), kSubPickerPictures, m_controller.geometry(),
@@ -147,23 +147,6 @@ CMenuDlg::CMenuDlg(FunctionPickerHost& host, QWidget* parent)
 }
 
 CMenuDlg::~CMenuDlg() = default;
-
-void CMenuDlg::pointerMoved(QPoint p)
-{
-    m_controller.pointerMoved(p.x(), p.y());
-}
-
-void CMenuDlg::leftButtonPressed(QPoint p)
-{
-    pointerMoved(p);
-    m_controller.leftButtonPressed();
-}
-
-void CMenuDlg::leftButtonReleased(QPoint p)
-{
-    pointerMoved(p);
-    m_controller.leftButtonReleased();
-}
 
 void CMenuDlg::paintEvent(QPaintEvent*)
 {

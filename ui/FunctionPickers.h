@@ -31,10 +31,11 @@ class PickerWindow : public QWidget
 public:
     PickerWindow(FunctionPickerHost& host, QWidget* parent);
 
-    // The pointer at a point of this list (local coordinates).
-    virtual void pointerMoved(QPoint p) = 0;
-    virtual void leftButtonPressed(QPoint p) = 0;
-    virtual void leftButtonReleased(QPoint p) = 0;
+    // The pointer at a point of this list (local coordinates). The hovered item follows the
+    // pointer before a press or release acts on it, even without a move before.
+    void pointerMoved(QPoint p);
+    void leftButtonPressed(QPoint p);
+    void leftButtonReleased(QPoint p);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -43,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The list covers its whole window: no background to erase first.
     void present(const QImage& list);
+    virtual PickerPointerHandling& pointerHandling() = 0;
 
     FunctionPickerHost& m_host;
 };
@@ -57,12 +59,9 @@ public:
     const SubPickerController& controller() const { return m_controller; }
     QStringList texts() const { return m_texts; }
 
-    void pointerMoved(QPoint p) override;
-    void leftButtonPressed(QPoint p) override;
-    void leftButtonReleased(QPoint p) override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+    PickerPointerHandling& pointerHandling() override { return m_controller; }
 
 private:
     void repaintSubPicker() override;
@@ -82,12 +81,9 @@ public:
     const MainPickerController& controller() const { return m_controller; }
     CSubMenuDlg* subPicker() const { return m_subPicker; }
 
-    void pointerMoved(QPoint p) override;
-    void leftButtonPressed(QPoint p) override;
-    void leftButtonReleased(QPoint p) override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+    PickerPointerHandling& pointerHandling() override { return m_controller; }
 
 private:
     void repaintMainPicker() override;

@@ -42,6 +42,17 @@ PickerPoint subPickerPosition(PickerPoint mainTopLeft, const PickerGeometry& mai
 // the user knows that the left click is about to move elsewhere.
 bool needsLeftButtonWarning(const ProfileSettings& settings, int n);
 
+// The pointer as a picker list takes it, whichever list it is (points in the list's own
+// coordinates). Window thread.
+class PickerPointerHandling
+{
+public:
+    virtual ~PickerPointerHandling() = default;
+    virtual void pointerMoved(int x, int y) = 0;
+    virtual void leftButtonPressed() = 0;
+    virtual void leftButtonReleased() = 0;
+};
+
 // What the main picker's state machine asks of its window. Window thread.
 class MainPickerActions
 {
@@ -58,16 +69,16 @@ public:
 // release refresh the list; a refresh closes the open sub-picker and, while one of items 7..10
 // is under the pointer, opens a fresh one beside it. So moving onto another item closes the
 // group, and resting on or clicking a group item shows a fresh one. Plain C++, window thread.
-class MainPickerController
+class MainPickerController final : public PickerPointerHandling
 {
 public:
     MainPickerController(PickerGeometry geometry, MainPickerActions& actions);
 
-    void pointerMoved(int x, int y);
-    void leftButtonPressed();
+    void pointerMoved(int x, int y) override;
+    void leftButtonPressed() override;
     // Items 1..6 assign on release; 7..10 act on hover, not on release; the bands below item 10
     // assign nothing.
-    void leftButtonReleased();
+    void leftButtonReleased() override;
 
     int menuHover() const { return m_menuHover; }
     bool menuHeld() const { return m_menuHeld; }
@@ -97,16 +108,16 @@ public:
 // The sub-picker's pointer handling: the hovered item follows the pointer over the picker's own
 // items only; a release over an item assigns its code, anywhere else nothing happens and the
 // lists stay open. Plain C++, window thread.
-class SubPickerController
+class SubPickerController final : public PickerPointerHandling
 {
 public:
     // geometry holds the sub-picker's item count in its list height (see pickerGeometry).
     SubPickerController(PickerGeometry geometry, int mainItem, int itemCount,
                         SubPickerActions& actions);
 
-    void pointerMoved(int x, int y);
-    void leftButtonPressed();
-    void leftButtonReleased();
+    void pointerMoved(int x, int y) override;
+    void leftButtonPressed() override;
+    void leftButtonReleased() override;
 
     int subMenuHover() const { return m_subMenuHover; }
     bool subMenuHeld() const { return m_subMenuHeld; }

@@ -16,17 +16,9 @@ namespace virevur::test
 namespace
 {
 
-class PickerE2e : public ::testing::Test
+class PickerE2e : public ProgramE2eTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!ProgramUnderX::available())
-            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-        app = std::make_unique<ProgramUnderX>();
-        ASSERT_TRUE(app->start());
-    }
-
     ZERA_VidurDlg& window() { return app->program().window(); }
     FunctionPickerHost& pickers() { return window().pickers(); }
     const SkinEntry& entry(int i) { return app->program().layout().mainEntries[std::size_t(i)]; }
@@ -60,8 +52,6 @@ protected:
                    composed(e).convertToFormat(QImage::Format_RGB32);
         });
     }
-
-    std::unique_ptr<ProgramUnderX> app;
 };
 
 TEST_F(PickerE2e, MainPickerThenSubPickerAssignAndTheLabelsRepaint)

@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,6 +95,22 @@ private:
     std::unique_ptr<ProgramRuntime> m_runtime;
     std::vector<QEvent::Type> m_seen; // input events that reached a widget, in order
     QPoint m_lastGlobal{-1, -1};
+};
+
+// A test of the whole program under X: skipped without a server, the program started (and its
+// window up) before each test.
+class ProgramE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ProgramUnderX::available())
+            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+        app = std::make_unique<ProgramUnderX>();
+        ASSERT_TRUE(app->start());
+    }
+
+    std::unique_ptr<ProgramUnderX> app;
 };
 
 } // namespace virevur::test

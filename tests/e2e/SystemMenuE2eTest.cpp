@@ -16,15 +16,14 @@ namespace virevur::test
 namespace
 {
 
-class SystemMenuE2e : public ::testing::Test
+class SystemMenuE2e : public ProgramE2eTest
 {
 protected:
     void SetUp() override
     {
-        if (!ProgramUnderX::available())
-            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-        app = std::make_unique<ProgramUnderX>();
-        ASSERT_TRUE(app->start());
+        ProgramE2eTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         titleBottom = titleRowBottom(app->program().layout());
         ASSERT_GT(titleBottom, 4);
     }
@@ -41,7 +40,6 @@ protected:
         return {2, titleBottom - 3};
     }
 
-    std::unique_ptr<ProgramUnderX> app;
     int titleBottom = 0;
 };
 
