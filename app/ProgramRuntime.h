@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/Clock.h"
 #include "platform/InputSynth.h"
 #include "platform/Shell.h"
+#include "platform/linux/LinuxClock.h"
 
 #include <QApplication>
 
@@ -14,6 +14,9 @@ namespace virevur
 {
 
 class MacroTable;
+class MacroEditor;
+class MacroEditorPage;
+class QtFileDialogs;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
@@ -24,7 +27,7 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
-    // clock: what the worker threads wait on; nullptr gives the real steady clock. Tests pass
+    // clock: what the worker threads wait on; nullptr gives the real clock. Tests pass
     // one whose waits they can cut short, so the threads end without sitting out a blink burst.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell, Clock* clock = nullptr);
@@ -35,19 +38,27 @@ public:
 
     Program& program() { return *m_program; }
     MacroTable& macros() { return *m_macros; }
+    // The macro editor of the advanced page and its controls.
+    MacroEditor& macroEditor() { return *m_macroEditor; }
+    MacroEditorPage& macroEditorPage() { return *m_macroEditorPage; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
     bool initialise();
 
 private:
     void fillMacroState(MainPaintState& state) const;
+    void wireMacroEditor();
 
     InputSynth& m_input;
     Shell& m_shell;
-    SteadyClock m_steadyClock;
+    // Timed pauses of the driver end on their deadline; the animations sleep plainly.
+    LinuxClock m_realClock;
     Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
+    std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    std::unique_ptr<MacroEditor> m_macroEditor;
+    std::unique_ptr<MacroEditorPage> m_macroEditorPage;
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;

@@ -1,15 +1,19 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
-//   virevur-demo --screenshots DIR  saves the three pages as DIR/page-*.png, the function picker,
-//                                   the left-button warning and the about box, and ends
+//   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu, the
+//                                   function picker, the left-button warning and the about box
+//                                   as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
+//   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
+//                                   the demo shows on; VIREVUR_INPUT does the same)
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
 #include "platform/fake/SimulatedMouse.h"
+#include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/linux/X11InputSynth.h"
 #include "ui/AboutDlg.h"
+#include "ui/MacroEditorPage.h"
 #include "ui/WarningDlg.h"
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -29,8 +34,8 @@ using namespace virevur;
 namespace
 {
 
-// A window as it is shaped on screen: pixels outside its mask are transparent.
-QImage shapedGrab(QWidget& window)
+// The window as it is shaped on screen: pixels outside the mask are transparent.
+QImage shapedWindowImage(QWidget& window)
 {
     QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QRegion shape = window.mask();
@@ -53,7 +58,7 @@ QImage composeWindows(const std::vector<QWidget*>& windows)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     for (QWidget* w : windows)
-        painter.drawImage(w->pos() - area.topLeft(), shapedGrab(*w));
+        painter.drawImage(w->pos() - area.topLeft(), shapedWindowImage(*w));
     return image;
 }
 
@@ -62,7 +67,7 @@ void settle(int milliseconds)
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The main picker below K4's label with the shortcut group open, the left-button warning at
@@ -104,6 +109,42 @@ bool saveDialogScreenshots(Program& program, const QDir& folder)
     return saved;
 }
 
+// The macro editor with the event list's context menu open on a line, its insert-after entry
+// and the left button's entry highlighted, as after a right-click and two moves.
+bool saveEventMenuScreenshot(ProgramRuntime& runtime, const QString& folder)
+{
+    ZERA_VidurDlg& window = runtime.program().window();
+    window.pointer().goToAdvancedPage();
+    settle(200);
+    CEditableListBox* list = runtime.macroEditorPage().eventList();
+    QMenu* popup = runtime.program().eventMenu().subMenu(0);
+    if (!list || list->count() < 4 || !popup)
+        return false;
+    const QRect line = list->visualItemRect(list->item(3));
+    const QPoint at = list->viewport()->mapToGlobal(QPoint(line.left() + 40, line.center().y()));
+    runtime.macroEditor().prepareEventMenu(at.x(), at.y());
+    popup->popup(at);
+    QAction* insertAfter = popup->actions().value(1);
+    QMenu* buttons = insertAfter ? insertAfter->menu() : nullptr;
+    if (!buttons)
+        return false;
+    popup->setActiveAction(insertAfter);
+    buttons->popup(popup->mapToGlobal(popup->actionGeometry(insertAfter).topRight()));
+    buttons->setActiveAction(buttons->actions().value(0));
+    settle(200);
+
+    QImage image = shapedWindowImage(window);
+    {
+        QPainter painter(&image);
+        for (QMenu* menu : {popup, buttons})
+            painter.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    buttons->hide();
+    popup->hide();
+    window.pointer().goToMainPage();
+    return image.save(QDir(folder).filePath(QStringLiteral("page-advanced-menu.png")));
+}
+
 bool saveScreenshots(Program& program, const QString& folder)
 {
     QDir().mkpath(folder);
@@ -124,8 +165,8 @@ bool saveScreenshots(Program& program, const QString& folder)
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         while (!program.flags().blinkOn && wait.elapsed() < 2000);
-        saved =
-            shapedGrab(window).save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
+        const QImage image = shapedWindowImage(window);
+        saved = image.save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
     }
     pointer.goToMainPage();
     return saveDialogScreenshots(program, QDir(folder)) && saved;
@@ -147,7 +188,8 @@ int main(int argc, char** argv)
         return 0;
 
     SimulatedMouse mouse;
-    X11InputSynth input;
+    OpenedInputSynth input = openInputSynthForProgram(
+        "virevur-demo", argc, argv, std::cerr, ForcedInputAdapter{InputAdapter::xtest, "the demo"});
     LinuxShell shell;
     DemoControls controls(mouse);
 
@@ -158,7 +200,7 @@ int main(int argc, char** argv)
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
         runs.push_back(std::make_unique<ProgramRuntime>(
-            mouse, QCoreApplication::applicationDirPath().toStdString(), input, shell));
+            mouse, QCoreApplication::applicationDirPath().toStdString(), *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -196,7 +238,9 @@ int main(int argc, char** argv)
     }
     int code = 0;
     if (screenshots) {
-        code = saveScreenshots(runs.back()->program(), arguments.at(screenshotFlag + 1)) ? 0 : 1;
+        const QString folder = arguments.at(screenshotFlag + 1);
+        const bool pages = saveScreenshots(runs.back()->program(), folder);
+        code = pages && saveEventMenuScreenshot(*runs.back(), folder) ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {
@@ -205,6 +249,7 @@ int main(int argc, char** argv)
         controls.show();
         code = app.exec();
     }
+    input.adapter->close();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -2,14 +2,15 @@
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
 #include "platform/linux/LinuxHid.h"
+#include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/linux/X11InputSynth.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 using namespace virevur;
 
@@ -22,9 +23,11 @@ int main(int argc, char** argv)
         return 0; // the running instance restores its window
 
     LinuxHidBackend hid;
-    X11InputSynth input;
+    // uinput, XTest or none; --input=uinput|xtest|none or VIREVUR_INPUT forces one.
+    OpenedInputSynth input = openInputSynthForProgram("virevur", argc, argv, std::cerr);
     LinuxShell shell;
-    ProgramRuntime runtime(hid, QCoreApplication::applicationDirPath().toStdString(), input, shell);
+    ProgramRuntime runtime(hid, QCoreApplication::applicationDirPath().toStdString(),
+                           *input.adapter, shell);
     Program& program = runtime.program();
     guard.onRestoreRequested = [&program] { program.restoreWindow(); };
 
@@ -40,7 +43,9 @@ int main(int argc, char** argv)
     if (runtime.initialise())
         code = app.exec();
     // The driver and animation threads end with the process, never joined: some sit in a
-    // blocking read of the mouse that only the end of the process interrupts.
+    // blocking read of the mouse that only the end of the process interrupts. The input
+    // adapter gives back what it borrowed from the desktop; the driver may still call it.
+    input.adapter->close();
     std::fflush(nullptr);
     std::_Exit(code);
 }

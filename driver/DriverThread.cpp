@@ -160,8 +160,9 @@ void DriverThread::ctrlShortcut(std::uint8_t letter)
     const std::uint8_t scan = m_input.scanCodeFor(letter);
     m_input.key(kVkControl, 0, 0);
     m_input.key(letter, scan, 0);
-    // Applications that poll the keyboard state need the chord held for a moment.
-    m_clock.sleepFor(kShortcutPause);
+    // Applications that poll the keyboard state need the chord held for a moment; a timed wait
+    // from the moment the letter went out, as the macro player's.
+    m_clock.sleepUntil(m_clock.now() + kShortcutPause);
     m_input.key(letter, scan, InputSynth::kKeyUp);
     m_input.key(kVkControl, 0, InputSynth::kKeyUp);
 }

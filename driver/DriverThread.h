@@ -31,7 +31,7 @@ class MacroTable;
 // wake a blocked read (the simulated mouse's unplug or close does that).
 //
 // Wiring in the program (all objects live as long as the main window):
-//   SteadyClock clock; X11InputSynth input; LinuxShell shell;
+//   LinuxClock clock; OpenedInputSynth input (uinput or XTest); LinuxShell shell;
 //   ProfileDriverServices services{store, uploader};
 //   DriverThread driver{hid, link, flags, model, services, macros, input, shell, window, clock};
 //   IndicatorThreads indicators{flags, model, window, clock};

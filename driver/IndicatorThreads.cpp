@@ -1,5 +1,7 @@
 #include "driver/IndicatorThreads.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <mutex>
 #include <thread>
 
@@ -8,7 +10,12 @@ namespace virevur
 
 void IndicatorThreads::detachedLauncher(std::function<void()> body)
 {
-    std::thread(std::move(body)).detach();
+    // Animations run at normal priority, also when the raised driver thread starts one (an
+    // upload of the next profile starts the blink thread).
+    std::thread([body = std::move(body)] {
+        lowerCurrentThreadToNormalPriority();
+        body();
+    }).detach();
 }
 
 IndicatorThreads::IndicatorThreads(RuntimeFlags& flags, SettingsModel& model, WindowPort& window,

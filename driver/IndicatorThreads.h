@@ -36,7 +36,7 @@ public:
     static constexpr std::chrono::milliseconds kFastPhase{800};
     static constexpr std::chrono::milliseconds kSlowPhase{1200};
 
-    // A launcher that starts a detached thread.
+    // A launcher that starts a detached thread at normal priority, whatever the caller's.
     static void detachedLauncher(std::function<void()> body);
 
     IndicatorThreads(RuntimeFlags& flags, SettingsModel& model, WindowPort& window, Clock& clock,

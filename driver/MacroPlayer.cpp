@@ -2,6 +2,8 @@
 
 #include "macros/MacroTable.h"
 
+#include <algorithm>
+
 namespace virevur
 {
 
@@ -83,11 +85,15 @@ void MacroPlayer::play(const MacroRecord& record)
         for (std::size_t k = 0; k < record.eventCount; ++k) {
             const MacroEvent event = record.event(k);
             sendEvent(event.code, event.action);
-            const Clock::TimePoint now = m_clock.now();
-            if (now - scheduled > kCatchUpLimit)
-                scheduled = now;
-            scheduled += std::chrono::milliseconds(event.delay);
-            m_clock.sleepUntil(scheduled);
+            const Clock::TimePoint sent = m_clock.now();
+            if (sent - scheduled > kCatchUpLimit)
+                scheduled = sent;
+            const std::chrono::milliseconds delay(event.delay);
+            scheduled += delay;
+            // A late event may take back at most kPauseGrace of the pause after it, so a press
+            // and its release never merge; the schedule itself stays absolute and is caught up
+            // with over the following events.
+            m_clock.sleepUntil(std::max(scheduled, sent + delay - kPauseGrace));
         }
     }
 }

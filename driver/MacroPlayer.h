@@ -18,13 +18,21 @@ class MacroTable;
 // Passes: one when repeatMode is 0, else repeatCount (0: nothing at all). Within a pass each
 // event is sent, then its delay is waited (the last one too). Delays are scheduled against the
 // clock from the start of the pass, cumulatively, so the time spent sending events does not add
-// up over a long macro. When the player falls far behind (the machine stalled), it waits each
-// delay from the late event instead of firing the missed events in a burst.
+// up over a long macro. A pause is never shorter than its delay less kPauseGrace, counted from
+// the moment its event was sent: after a late event the player catches up with the schedule by
+// at most that much per event, so games that poll the keyboard still see every press. When the
+// player falls far behind (the machine stalled), it restarts the schedule at the late event
+// instead of firing the missed events in a burst.
+//
+// The pauses are waits for absolute deadlines (Clock::sleepUntil); how closely they are met is
+// the clock's business.
 class MacroPlayer
 {
 public:
     // How far behind schedule an event may be before the schedule is moved to it.
     static constexpr std::chrono::milliseconds kCatchUpLimit{50};
+    // How much shorter than its delay a pause may be while the player catches up.
+    static constexpr std::chrono::milliseconds kPauseGrace{1};
 
     MacroPlayer(InputSynth& input, Clock& clock) : m_input(input), m_clock(clock) {}
 

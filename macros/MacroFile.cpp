@@ -1,6 +1,7 @@
 #include "macros/MacroFile.h"
 
 #include "platform/IniFile.h"
+#include "platform/Unicode.h"
 #include "platform/WindowPort.h"
 #include "profiles/Decimal.h"
 
@@ -16,6 +17,7 @@ namespace
 constexpr std::size_t kFieldWidth = 3;
 constexpr std::size_t kValueLength = kMacroFieldCount * kFieldWidth; // 3192
 constexpr std::size_t kHeaderFields = 44;
+constexpr char kNotPartOfANumber = '?';
 
 // Field f of the file -> byte offset in the record. The header keeps record order; each event's
 // code, action and delay bytes sit together in the file but apart in the record.
@@ -58,12 +60,21 @@ std::string encodeMacroRecord(const MacroRecord& record)
 
 MacroRecord decodeMacroRecord(std::string_view value)
 {
+    // The file counts its text in UTF-16 code units, as the profile-string functions read it, so
+    // fields are cut by code unit rather than by byte of the UTF-8 text: a non-ASCII character
+    // then spoils only the field it stands in instead of shifting every field after it.
+    const std::u16string units = utf8ToUtf16(value);
     std::array<std::uint8_t, MacroRecord::kSize> bytes{};
     for (std::size_t field = 0; field < kMacroFieldCount; ++field) {
         const std::size_t start = kFieldWidth * field;
-        if (start >= value.size())
+        if (start >= units.size())
             break;
-        const std::int32_t number = parseDecimal(value.substr(start, kFieldWidth));
+        // Outside ASCII no code unit is a digit, a sign or a blank: each ends the number as
+        // any other character does.
+        std::string text;
+        for (char16_t unit : std::u16string_view(units).substr(start, kFieldWidth))
+            text += unit < 0x80 ? static_cast<char>(unit) : kNotPartOfANumber;
+        const std::int32_t number = parseDecimal(text);
         bytes[recordOffsetOfField(field)] = static_cast<std::uint8_t>(number & 0xFF);
     }
     return MacroRecord::fromBytes(bytes);

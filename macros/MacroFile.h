@@ -21,8 +21,9 @@ class WindowPort;
 inline constexpr std::string_view kMacroSection = "Macros";
 inline constexpr std::size_t kMacroFieldCount = MacroRecord::kSize;
 
-// The 3192-character value of a record, and back. Missing or non-numeric fields read as 0;
-// a field above 255 keeps its low 8 bits ("300" gives 44).
+// The 3192-character value of a record, and back. Characters are UTF-16 code units (the value
+// is given as UTF-8): field f is code units 3f .. 3f + 2. Missing or non-numeric fields read as
+// 0; a field above 255 keeps its low 8 bits ("300" gives 44).
 std::string encodeMacroRecord(const MacroRecord& record);
 MacroRecord decodeMacroRecord(std::string_view value);
 
@@ -32,7 +33,7 @@ MacroRecord decodeMacroRecord(std::string_view value);
 // empty table (the slots keep their contents). Returns whether the file existed.
 bool loadMacroFile(MacroTable& table, const std::filesystem::path& path, WindowPort& window);
 
-// Writes "macroNum" and one key per macro in use in one file write (a crash-safe replace);
+// Writes "macroNum" and one key per macro in use in one file write (IniDocument::save);
 // other sections and keys of an existing file survive, including record keys of an earlier,
 // longer save. Returns whether the write succeeded (callers in the window ignore it).
 bool saveMacroFile(const MacroTable& table, const std::filesystem::path& path);

@@ -16,12 +16,16 @@ public:
 
     virtual ~Clock() = default;
     virtual TimePoint now() = 0;
-    // Returns at or after the deadline (at once when it has passed).
+    // Returns at or after the deadline (at once when it has passed), as soon after it as the
+    // clock can manage: for the timed pauses between synthetic events.
     virtual void sleepUntil(TimePoint deadline) = 0;
+    // Returns after at least duration; may end later by the system's wake-up latency. For pauses
+    // whose exact end does not matter (the driver loop, the animations).
     virtual void sleepFor(Duration duration) { sleepUntil(now() + duration); }
 };
 
-// The real steady clock.
+// The standard steady clock with plain sleeps. The program's driver uses the Linux adapter
+// (platform/linux/LinuxClock), whose sleepUntil ends on the deadline.
 class SteadyClock final : public Clock
 {
 public:

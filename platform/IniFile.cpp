@@ -62,47 +62,6 @@ bool hasLineBreak(std::string_view text)
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not a valid,
-// shortest-form encoding of a scalar value.
-std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    }
-    std::size_t length;
-    char32_t value;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    out = value;
-    return length;
-}
-
 bool isValidUtf8(std::string_view text)
 {
     char32_t c;
@@ -154,21 +113,8 @@ void appendUtf16Le(std::string& out, char16_t u)
 std::string utf8ToUtf16Le(std::string_view text)
 {
     std::string out;
-    char32_t c;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = decodeUtf8(text, i, c);
-        if (length == 0) {
-            c = kReplacement;
-            length = 1;
-        }
-        i += length;
-        if (c >= 0x10000) {
-            appendUtf16Le(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            appendUtf16Le(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            appendUtf16Le(out, static_cast<char16_t>(c));
-        }
-    }
+    for (char16_t u : utf8ToUtf16(text))
+        appendUtf16Le(out, u);
     return out;
 }
 
@@ -625,6 +571,11 @@ bool IniDocument::save(const std::filesystem::path& file) const
 
     const std::string bytes = serialize();
 
+    // A file with several names (hard links) stays one file: a replacement would take this name
+    // away from the others, which would go on showing the old settings.
+    if (exists && existing.st_nlink > 1)
+        return rewriteInPlace(target, bytes);
+
     // A fresh name in the same folder, so that the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary;
@@ -634,19 +585,28 @@ bool IniDocument::save(const std::filesystem::path& file) const
             directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                          std::to_string(counter++) + ".tmp");
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd >= 0 || errno == EEXIST)
+            continue;
+        // A writable file in a folder the user may not write to (a shared installation) can
+        // only be rewritten where it stands. Other errors (a full disk) say nothing about the
+        // file, and truncating it then could lose it.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return rewriteInPlace(target, bytes);
+        return false;
     }
     if (fd < 0)
         return false;
 
     bool ok = writeAll(fd, bytes);
     if (ok && exists) {
-        // Keep the old file's permissions and, where allowed, its owner.
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-        if (ok && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-            // Not permitted for an ordinary user on someone else's file; the content matters more.
+        // Keep the old file's owner where allowed: an ordinary user cannot give a file away but
+        // may keep its group when a member of it. The mode comes last, since a change of owner
+        // can clear the set-ID bits.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Neither is permitted: the content matters more than who owns it.
         }
+        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -658,6 +618,18 @@ bool IniDocument::save(const std::filesystem::path& file) const
     // The folder is not flushed: after a crash the name shows either the old or the new file, both
     // whole, which is all a settings file needs; a second flush would double the cost of a save.
     return true;
+}
+
+bool IniDocument::rewriteInPlace(const std::filesystem::path& file, std::string_view bytes)
+{
+    // Not crash-safe like the rename, but the file keeps its identity: its names, owner, mode
+    // and any other attributes.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool ok = ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------

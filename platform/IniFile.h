@@ -46,8 +46,12 @@ public:
     bool hasSection(std::string_view section) const;
 
     // Crash-safe write: the content goes to a temporary file in the same folder, is flushed and
-    // renamed over the old file, so a failure leaves the old file byte for byte. Returns false
-    // when anything failed.
+    // renamed over the old file, so a failure leaves the old file byte for byte. The replacement
+    // keeps the old file's mode, its owner and group where the process may set them (else the
+    // group alone). Two cases rewrite the existing file in place instead (truncate, write,
+    // flush): a file with more than one hard link, so that the links stay one file, and a
+    // writable file in a folder where no temporary file may be created. A read-only file is
+    // never written. Returns false when anything failed.
     bool save(const std::filesystem::path& file) const;
 
     // The bytes save() would write.
@@ -76,6 +80,7 @@ private:
     // The file existed but could not be read: saving would replace content we never saw.
     bool m_unreadable = false;
 
+    static bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes);
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace virevur
 {
@@ -9,8 +10,9 @@ namespace virevur
 // macros are written in: Windows virtual-key codes with a PC set-1 scan code and two flags, and
 // the mouse-button flag words of the classic mouse_event call.
 //
-// Adapters: platform/linux/X11InputSynth (XTest), platform/fake/RecordingInputSynth (tests).
-// Every member may be called from any thread.
+// Adapters: platform/linux/X11InputSynth (XTest), platform/linux/UinputInputSynth (a virtual
+// input device, reaches Wayland applications too), platform/NullInputSynth (nothing reachable),
+// platform/fake/RecordingInputSynth (tests). Every member may be called from any thread.
 class InputSynth
 {
 public:
@@ -26,6 +28,33 @@ public:
     static constexpr std::uint32_t kMiddleDown = 0x0020;
     static constexpr std::uint32_t kMiddleUp = 0x0040;
 
+    // What a mouseButton() flag word asks for, for the adapters.
+    enum class MouseButton { left, right, middle };
+    struct ButtonChange {
+        MouseButton button;
+        bool press;
+    };
+    // nullopt for anything but exactly one known flag.
+    static constexpr std::optional<ButtonChange> decodeMouseButton(std::uint32_t flags)
+    {
+        switch (flags) {
+        case kLeftDown:
+            return ButtonChange{MouseButton::left, true};
+        case kLeftUp:
+            return ButtonChange{MouseButton::left, false};
+        case kRightDown:
+            return ButtonChange{MouseButton::right, true};
+        case kRightUp:
+            return ButtonChange{MouseButton::right, false};
+        case kMiddleDown:
+            return ButtonChange{MouseButton::middle, true};
+        case kMiddleUp:
+            return ButtonChange{MouseButton::middle, false};
+        default:
+            return std::nullopt;
+        }
+    }
+
     virtual ~InputSynth() = default;
 
     // One key event: press, or release when flags carry kKeyUp. A key the adapter cannot render
@@ -37,6 +66,11 @@ public:
 
     // The set-1 scan code of a virtual key on a standard PC keyboard (0 when it has none).
     virtual std::uint8_t scanCodeFor(std::uint8_t virtualKey) const = 0;
+
+    // Ends the adapter's use of the system at the end of the process: undoes what it changed
+    // there and removes what it created. Other threads may still call the members above, which
+    // then do nothing. Safe to call more than once.
+    virtual void close() {}
 };
 
 } // namespace virevur

@@ -22,6 +22,68 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        out = lead;
+        return 1;
+    }
+    std::size_t length;
+    char32_t value;
+    char32_t minimum;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    out = value;
+    return length;
+}
+
+std::u16string utf8ToUtf16(std::string_view text)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::u16string out;
+    out.reserve(text.size());
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = decodeUtf8(text, i, c);
+        if (length == 0) {
+            c = kReplacement;
+            length = 1;
+        }
+        i += length;
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
 std::string utf16ToUtf8(std::u16string_view text)
 {
     constexpr char32_t kReplacement = 0xFFFD;

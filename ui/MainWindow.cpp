@@ -37,6 +37,18 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setFont(mainWindowFont());
     m_pickers.macroState = [this] { return paintState(); };
     m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
+
+    m_preFilter = std::make_unique<MessagePreFilter>(*this);
+    m_preFilter->recording = [this] { return hooks.recording && hooks.recording(); };
+    m_preFilter->recordKeyMessage = [this](const KeyMessage& message) {
+        if (hooks.recordKeyMessage)
+            hooks.recordKeyMessage(message);
+    };
+    m_preFilter->advancedPageShown = [this] { return m_flags.currentPage == UiPage::Advanced; };
+    m_preFilter->rightButtonReleased = [this](QPoint screenPosition) {
+        if (hooks.openEventMenu)
+            hooks.openEventMenu(screenPosition);
+    };
 }
 
 ZERA_VidurDlg::~ZERA_VidurDlg() = default;
@@ -56,7 +68,7 @@ void ZERA_VidurDlg::applyMask(const QImage& mask)
     m_maskSize = QSize(shape.maskWidth, shape.maskHeight);
     m_paintRegion = shape.paintRegion;
     setFixedSize(m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize);
-    setMask(shape.windowShape);
+    setMask(windowMaskFor(shape.windowShape));
     update();
 }
 

@@ -91,6 +91,11 @@ QRegion buildMaskShape(const QImage& mask)
     return region;
 }
 
+QRegion windowMaskFor(const QRegion& shape)
+{
+    return shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape;
+}
+
 MaskShape buildMaskShape(const QString& maskPath)
 {
     QImageReader reader(maskPath);

@@ -59,6 +59,11 @@ inline bool isLightMaskPixel(QRgb pixel)
 // image gives an empty region.
 QRegion buildMaskShape(const QImage& mask);
 
+// The region to hand to QWidget::setMask for a window shape. Qt takes an empty region for "no
+// mask", which would show the whole window; an empty shape (an all-light mask) must show nothing
+// and take no input, so it becomes one pixel outside the window, above its top-left corner.
+QRegion windowMaskFor(const QRegion& shape);
+
 // A mask file's shape together with its size. A missing or undecodable file gives valid = false,
 // an empty region and size 0 × 0; callers then leave their window unshaped.
 struct MaskShape {

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxShell.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -188,8 +190,11 @@ void runDetached(const std::shared_ptr<LinuxShell::State>& state, std::function<
         std::lock_guard lock(state->mutex);
         ++state->running;
     }
-    // The worker holds the state, so it may outlive the shell object.
+    // The worker holds the state, so it may outlive the shell object. It is started by the
+    // raised driver thread; neither it nor the programs it starts (which inherit its priority)
+    // may keep that priority, or a busy command in a terminal could freeze the desktop.
     std::thread([state, work = std::move(work)] {
+        lowerCurrentThreadToNormalPriority();
         work();
         std::lock_guard lock(state->mutex);
         --state->running;

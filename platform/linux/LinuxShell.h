@@ -12,7 +12,8 @@ namespace virevur
 // Desktop actions through the usual freedesktop tools. Every action runs on a short-lived
 // detached worker, so the calling thread (the driver thread) never waits for a program: the
 // worker starts the program with posix_spawnp in a session of its own (no shell involved) and
-// reaps it, so no zombie is left behind. Failures are ignored.
+// reaps it, so no zombie is left behind. The worker and the programs run at normal priority,
+// whatever the priority of the calling thread. Failures are ignored.
 class LinuxShell final : public Shell
 {
 public:

@@ -1,98 +1,153 @@
 #include "platform/linux/X11InputSynth.h"
 
 #include "platform/ScanCodes.h"
+#include "platform/linux/VirtualKeyTable.h"
 
-#include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace virevur
 {
 
-namespace
-{
+// The server's core keyboard map as this connection last read it, and the keycodes this adapter
+// borrowed for keysyms the map lacks. Used under the adapter's mutex only.
+struct X11InputSynth::Keyboard {
+    int minKeycode = 0;
+    int maxKeycode = -1;
+    int perKeycode = 0;
+    std::vector<KeySym> keysyms;
+    std::array<bool, 256> modifier{};
+    std::array<KeySym, 256> borrowed{};       // keysym this adapter bound there, 0: not ours
+    std::array<std::uint64_t, 256> lastUse{}; // of borrowed keycodes
+    std::uint64_t uses = 0;
+    std::array<bool, 256> down{};              // pressed through this adapter, not released
+    std::array<std::uint8_t, 256> pressedAt{}; // per virtual key: keycode of its last press
+    bool stale = true;
 
-// Virtual-key code -> X keysym for every key a macro or a shortcut can name.
-constexpr std::array<unsigned long, 256> kKeysyms = [] {
-    std::array<unsigned long, 256> t{};
-    t[0x08] = XK_BackSpace;
-    t[0x09] = XK_Tab;
-    t[0x0C] = XK_Clear;
-    t[0x0D] = XK_Return;
-    t[0x10] = XK_Shift_L;
-    t[0x11] = XK_Control_L;
-    t[0x12] = XK_Alt_L;
-    t[0x13] = XK_Pause;
-    t[0x14] = XK_Caps_Lock;
-    t[0x1B] = XK_Escape;
-    t[0x20] = XK_space;
-    t[0x21] = XK_Prior;
-    t[0x22] = XK_Next;
-    t[0x23] = XK_End;
-    t[0x24] = XK_Home;
-    t[0x25] = XK_Left;
-    t[0x26] = XK_Up;
-    t[0x27] = XK_Right;
-    t[0x28] = XK_Down;
-    t[0x29] = XK_Select;
-    t[0x2A] = XK_Print; // VK_PRINT: the old print key; X knows one print key only
-    t[0x2B] = XK_Execute;
-    t[0x2C] = XK_Print;
-    t[0x2D] = XK_Insert;
-    t[0x2E] = XK_Delete;
-    t[0x2F] = XK_Help;
-    for (int d = 0; d <= 9; ++d)
-        t[0x30 + d] = XK_0 + d;
-    for (int i = 0; i < 26; ++i)
-        t[0x41 + i] = XK_a + i;
-    t[0x5B] = XK_Super_L;
-    t[0x5C] = XK_Super_R;
-    t[0x5D] = XK_Menu;
-    t[0x5F] = XF86XK_Sleep;
-    for (int i = 0; i <= 9; ++i)
-        t[0x60 + i] = XK_KP_0 + i;
-    t[0x6A] = XK_KP_Multiply;
-    t[0x6B] = XK_KP_Add;
-    t[0x6C] = XK_KP_Separator;
-    t[0x6D] = XK_KP_Subtract;
-    t[0x6E] = XK_KP_Decimal;
-    t[0x6F] = XK_KP_Divide;
-    for (int i = 0; i < 24; ++i)
-        t[0x70 + i] = XK_F1 + i;
-    t[0x90] = XK_Num_Lock;
-    t[0x91] = XK_Scroll_Lock;
-    t[0xA0] = XK_Shift_L;
-    t[0xA1] = XK_Shift_R;
-    t[0xA2] = XK_Control_L;
-    t[0xA3] = XK_Control_R;
-    t[0xA4] = XK_Alt_L;
-    t[0xA5] = XK_Alt_R;
-    t[0xAD] = XF86XK_AudioMute;
-    t[0xAE] = XF86XK_AudioLowerVolume;
-    t[0xAF] = XF86XK_AudioRaiseVolume;
-    t[0xB0] = XF86XK_AudioNext;
-    t[0xB1] = XF86XK_AudioPrev;
-    t[0xB2] = XF86XK_AudioStop;
-    t[0xB3] = XF86XK_AudioPlay;
-    t[0xBA] = XK_semicolon;
-    t[0xBB] = XK_equal;
-    t[0xBC] = XK_comma;
-    t[0xBD] = XK_minus;
-    t[0xBE] = XK_period;
-    t[0xBF] = XK_slash;
-    t[0xC0] = XK_grave;
-    t[0xDB] = XK_bracketleft;
-    t[0xDC] = XK_backslash;
-    t[0xDD] = XK_bracketright;
-    t[0xDE] = XK_apostrophe;
-    t[0xE2] = XK_less;
-    return t;
-}();
+    const KeySym* row(int keycode) const
+    {
+        if (keycode < minKeycode || keycode > maxKeycode || perKeycode == 0)
+            return nullptr;
+        return &keysyms[static_cast<std::size_t>((keycode - minKeycode) * perKeycode)];
+    }
 
-} // namespace
+    bool isUnused(int keycode) const
+    {
+        const KeySym* symbols = row(keycode);
+        if (!symbols || modifier[static_cast<std::size_t>(keycode)])
+            return false;
+        for (int i = 0; i < perKeycode; ++i)
+            if (symbols[i] != NoSymbol)
+                return false;
+        return true;
+    }
 
-X11InputSynth::X11InputSynth(const char* displayName)
+    // Reads the map again when the server said it changed (another program's layout switch,
+    // or our own bindings). The connection selects no events, so MappingNotify is all it gets.
+    void refresh(Display* display)
+    {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MappingNotify)
+                stale = true;
+        }
+        if (!stale)
+            return;
+        stale = false;
+        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+        int per = 0;
+        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
+                                          maxKeycode - minKeycode + 1, &per);
+        keysyms.clear();
+        perKeycode = 0;
+        if (map) {
+            keysyms.assign(map,
+                           map + static_cast<std::size_t>((maxKeycode - minKeycode + 1) * per));
+            perKeycode = per;
+            XFree(map);
+        }
+        modifier.fill(false);
+        if (XModifierKeymap* modifiers = XGetModifierMapping(display)) {
+            for (int i = 0; i < 8 * modifiers->max_keypermod; ++i)
+                modifier[modifiers->modifiermap[i]] = true;
+            XFreeModifiermap(modifiers);
+        }
+        // A keycode that a new keyboard map gave other symbols is no longer ours to give back.
+        for (int keycode = 0; keycode < 256; ++keycode) {
+            auto& mine = borrowed[static_cast<std::size_t>(keycode)];
+            const KeySym* symbols = row(keycode);
+            if (mine != NoSymbol && (!symbols || symbols[0] != mine))
+                mine = NoSymbol;
+        }
+    }
+
+    // A keycode whose unmodified, unlocked keysym is this one; 0 when the map has none. For the
+    // keypad's keysyms the key's NumLock level must give the same keysym (or none), so that the
+    // digit comes whatever the NumLock state; the keypad's own keys give KP_Insert etc. then.
+    int keycodeFor(KeySym keysym) const
+    {
+        for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+            const KeySym* symbols = row(keycode);
+            if (!symbols || symbols[0] != keysym)
+                continue;
+            if (IsKeypadKey(keysym) && perKeycode > 1 && symbols[1] != NoSymbol &&
+                symbols[1] != keysym)
+                continue;
+            return keycode;
+        }
+        return 0;
+    }
+
+    // Binds the keysym alone to an unused keycode (or moves the least recently used binding of
+    // ours that is not held down); 0 when there is none. A key with a single keysym has one
+    // level, so neither Shift nor NumLock changes what it gives.
+    int borrowKeycode(Display* display, KeySym keysym)
+    {
+        int chosen = 0;
+        for (int keycode = minKeycode; keycode <= maxKeycode && chosen == 0; ++keycode)
+            if (isUnused(keycode))
+                chosen = keycode;
+        if (chosen == 0) {
+            for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+                const auto k = static_cast<std::size_t>(keycode);
+                if (borrowed[k] != NoSymbol && !down[k] &&
+                    (chosen == 0 || lastUse[k] < lastUse[static_cast<std::size_t>(chosen)]))
+                    chosen = keycode;
+            }
+        }
+        if (chosen == 0)
+            return 0;
+        KeySym symbol = keysym;
+        XChangeKeyboardMapping(display, chosen, 1, &symbol, 1);
+        KeySym* symbols = &keysyms[static_cast<std::size_t>((chosen - minKeycode) * perKeycode)];
+        std::fill_n(symbols, perKeycode, NoSymbol);
+        symbols[0] = keysym;
+        borrowed[static_cast<std::size_t>(chosen)] = keysym;
+        return chosen;
+    }
+
+    void giveBack(Display* display)
+    {
+        refresh(display);
+        for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+            auto& mine = borrowed[static_cast<std::size_t>(keycode)];
+            if (mine == NoSymbol)
+                continue;
+            KeySym none = NoSymbol;
+            XChangeKeyboardMapping(display, keycode, 1, &none, 1);
+            mine = NoSymbol;
+        }
+        XSync(display, False);
+    }
+};
+
+X11InputSynth::X11InputSynth(const char* displayName) : m_keyboard(std::make_unique<Keyboard>())
 {
     // The connection is private to this object and every use is under m_mutex, so Xlib needs no
     // global thread initialisation of its own here.
@@ -109,58 +164,64 @@ X11InputSynth::X11InputSynth(const char* displayName)
 
 X11InputSynth::~X11InputSynth()
 {
-    if (m_display)
-        XCloseDisplay(m_display);
+    close();
 }
 
-unsigned long X11InputSynth::keysymFor(std::uint8_t virtualKey)
+bool X11InputSynth::isOpen() const
 {
-    return kKeysyms[virtualKey];
+    std::lock_guard lock(m_mutex);
+    return m_display != nullptr;
+}
+
+void X11InputSynth::close()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_display)
+        return;
+    m_keyboard->giveBack(m_display);
+    XCloseDisplay(m_display);
+    m_display = nullptr;
 }
 
 void X11InputSynth::key(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags)
 {
-    const unsigned long keysym = keysymFor(virtualKey);
-    if (keysym == 0 || !m_display)
-        return;
+    const bool press = (flags & kKeyUp) == 0;
     std::lock_guard lock(m_mutex);
-    const KeyCode keycode = XKeysymToKeycode(m_display, keysym);
-    if (keycode == 0)
+    if (!m_display)
         return;
-    XTestFakeKeyEvent(m_display, keycode, (flags & kKeyUp) ? False : True, CurrentTime);
+    Keyboard& keyboard = *m_keyboard;
+    keyboard.refresh(m_display);
+    int keycode = press ? 0 : keyboard.pressedAt[virtualKey];
+    if (keycode == 0) {
+        const KeySym keysym = keysymForVirtualKey(virtualKey);
+        if (keysym == NoSymbol)
+            return;
+        keycode = keyboard.keycodeFor(keysym);
+        if (keycode == 0)
+            keycode = keyboard.borrowKeycode(m_display, keysym);
+        if (keycode == 0)
+            return;
+    }
+    const auto k = static_cast<std::size_t>(keycode);
+    keyboard.pressedAt[virtualKey] = press ? static_cast<std::uint8_t>(keycode) : 0;
+    keyboard.down[k] = press;
+    if (keyboard.borrowed[k] != NoSymbol)
+        keyboard.lastUse[k] = ++keyboard.uses;
+    XTestFakeKeyEvent(m_display, static_cast<unsigned>(keycode), press ? True : False, CurrentTime);
     XFlush(m_display);
 }
 
 void X11InputSynth::mouseButton(std::uint32_t flags)
 {
-    unsigned int button = 0;
-    bool press = false;
-    switch (flags) {
-    case kLeftDown:
-        button = 1, press = true;
-        break;
-    case kLeftUp:
-        button = 1;
-        break;
-    case kRightDown:
-        button = 3, press = true;
-        break;
-    case kRightUp:
-        button = 3;
-        break;
-    case kMiddleDown:
-        button = 2, press = true;
-        break;
-    case kMiddleUp:
-        button = 2;
-        break;
-    default:
+    const std::optional<ButtonChange> change = decodeMouseButton(flags);
+    if (!change)
         return;
-    }
+    constexpr unsigned buttons[] = {1, 3, 2}; // left, right, middle
+    std::lock_guard lock(m_mutex);
     if (!m_display)
         return;
-    std::lock_guard lock(m_mutex);
-    XTestFakeButtonEvent(m_display, button, press ? True : False, CurrentTime);
+    XTestFakeButtonEvent(m_display, buttons[static_cast<int>(change->button)],
+                         change->press ? True : False, CurrentTime);
     XFlush(m_display);
 }
 

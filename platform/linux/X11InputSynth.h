@@ -2,20 +2,26 @@
 
 #include "platform/InputSynth.h"
 
-#include <array>
 #include <memory>
 #include <mutex>
-#include <string>
 
 struct _XDisplay; // Xlib's Display, kept out of this header
 
 namespace virevur
 {
 
-// Synthetic input through the XTest extension on an X connection of its own. Virtual keys are
-// turned into X keysyms and then into keycodes of the server's current keyboard map; keys that
-// the map cannot produce are skipped. Scan codes and the extended-key flag are not needed by X
-// and are ignored. The three mouse buttons become X buttons 1 (left), 3 (right) and 2 (middle).
+// Synthetic input through the XTest extension on an X connection of its own. A virtual key
+// becomes its X keysym (VirtualKeyTable) and then a keycode that produces that keysym without
+// any modifier or lock: a key whose first keysym it is (for keypad keysyms, a key that gives it
+// whatever the NumLock state). When the server's keyboard map has no such key, as for many
+// media, browser and input-method keysyms, F13–F24 and the keypad digits, the keysym is bound
+// to an unused keycode and stays bound there for later presses; when every unused keycode is
+// taken, the least recently used binding that is not held down is moved. close() (or the
+// destructor) gives the borrowed keycodes back. A key that still cannot be rendered is skipped.
+//
+// Releases go to the keycode the press went to, even when the keyboard map changed in between.
+// Scan codes and the extended-key flag are not needed by X and are ignored. The three mouse
+// buttons become X buttons 1 (left), 3 (right) and 2 (middle).
 // Thread-safe: calls are serialised on one mutex and each event is flushed at once.
 class X11InputSynth final : public InputSynth
 {
@@ -27,18 +33,20 @@ public:
     X11InputSynth(const X11InputSynth&) = delete;
     X11InputSynth& operator=(const X11InputSynth&) = delete;
 
-    bool isOpen() const { return m_display != nullptr; }
+    bool isOpen() const;
 
     void key(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
     void mouseButton(std::uint32_t flags) override;
     std::uint8_t scanCodeFor(std::uint8_t virtualKey) const override;
-
-    // The X keysym for a virtual key, 0 when the key has none here.
-    static unsigned long keysymFor(std::uint8_t virtualKey);
+    // Gives the borrowed keycodes back and closes the connection.
+    void close() override;
 
 private:
+    struct Keyboard;
+
     ::_XDisplay* m_display = nullptr;
-    std::mutex m_mutex;
+    std::unique_ptr<Keyboard> m_keyboard;
+    mutable std::mutex m_mutex;
 };
 
 } // namespace virevur

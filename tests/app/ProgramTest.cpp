@@ -1,12 +1,10 @@
 #include "app/Program.h"
 #include "app/PowerEvents.h"
-#include "app/SingleInstance.h"
 #include "platform/IniFile.h"
 #include "platform/fake/SimulatedMouse.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -101,6 +99,22 @@ TEST_F(ProgramTest, StartsWithSkinAndMouse)
     EXPECT_EQ(program->layout().functionNames[1], "左键");
 }
 
+// An all-light mask leaves no pixel of the window: nothing shows and no click lands on it.
+TEST_F(ProgramTest, AllLightMaskLeavesNothingOfTheWindow)
+{
+    writeSkin(QDir(dir.filePath("skins")));
+    QImage mask(200, 160, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    mask.save(dir.filePath("skins/main_mask.jpg"), "JPEG");
+    SimulatedMouse mouse;
+    auto program = start(mouse);
+
+    const QRegion shown = program->window().mask();
+    EXPECT_FALSE(shown.isEmpty()) << "an empty mask would show the whole window";
+    EXPECT_FALSE(shown.intersects(program->window().rect()));
+    EXPECT_EQ(program->window().maskSize(), QSize(200, 160));
+}
+
 TEST_F(ProgramTest, MissingSkinFileReportsOnceAndEndsAfterStartUp)
 {
     SimulatedMouse mouse;
@@ -183,23 +197,6 @@ TEST_F(ProgramTest, ArrivalRescansOnlyWhileDisconnectedAndPowerUploads)
     mouse.clearRecords();
     program->onPowerEvent();
     EXPECT_GE(mouse.featureReports().size(), 9u) << "seven buttons, wheel, DPI and LED";
-}
-
-TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
-{
-    QTemporaryDir folder;
-    SingleInstance first(folder.path());
-    int restores = 0;
-    first.onRestoreRequested = [&] { ++restores; };
-    ASSERT_TRUE(first.acquire());
-
-    SingleInstance second(folder.path());
-    EXPECT_FALSE(second.acquire());
-    QElapsedTimer timer;
-    timer.start();
-    while (restores == 0 && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(restores, 1);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "driver/IndicatorThreads.h"
+#include "platform/ThreadPriority.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "tests/SchedulingProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace virevur
@@ -181,6 +185,33 @@ TEST_F(LedPreviewTest, LevelChangeHoldsTheNewLevelLitThenContinuesFromIt)
     EXPECT_EQ(phases,
               (std::vector<Phase>{{true, 1}, {false, 2}, {false, 2}, {true, 3}, {false, 3}}));
     EXPECT_EQ(clock.sleeps(), (Durations{1200ms, 2000ms, 1200ms, 1200ms, 1200ms}));
+}
+
+// The blink thread may be started by an upload on the raised driver thread (next profile); it
+// runs at normal priority all the same, whoever starts it.
+TEST(IndicatorLauncherTest, ThreadsRunAtNormalPriorityWhoeverStartsThem)
+{
+    enum class Starter { DriverThread, PlainRealTime, PlainNice };
+    for (const Starter starter :
+         {Starter::DriverThread, Starter::PlainRealTime, Starter::PlainNice}) {
+        SCOPED_TRACE(static_cast<int>(starter));
+        bool raised = false;
+        // Shared with the detached thread, which may still be leaving when the test goes on.
+        auto seen = std::make_shared<std::promise<test::Scheduling>>();
+        std::future<test::Scheduling> result = seen->get_future();
+        std::thread([&] {
+            raised = starter == Starter::DriverThread ? raiseCurrentThreadPriority()
+                     : starter == Starter::PlainRealTime
+                         ? test::raisePlainly(test::PlainRaise::RealTime)
+                         : test::raisePlainly(test::PlainRaise::Nice);
+            IndicatorThreads::detachedLauncher(
+                [seen] { seen->set_value(test::currentThreadScheduling()); });
+        }).join();
+        ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+        if (raised) {
+            EXPECT_EQ(result.get(), test::normalScheduling());
+        }
+    }
 }
 
 } // namespace

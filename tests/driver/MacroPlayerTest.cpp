@@ -129,21 +129,96 @@ TEST_F(MacroPlayerTest, EmptyMacroNeitherSendsNorWaits)
 
 TEST_F(MacroPlayerTest, DelaysAreScheduledFromThePassStart)
 {
-    // Sending each event takes 3 ms; the schedule absorbs it instead of adding it up.
-    clock.onSleep = nullptr;
+    // Sending each event takes 0.5 ms; the schedule absorbs it instead of adding it up.
     struct SlowInput final : InputSynth {
         ManualClock& clock;
         explicit SlowInput(ManualClock& c) : clock(c) {}
-        void key(std::uint8_t, std::uint8_t, std::uint32_t) override { clock.advance(3ms); }
-        void mouseButton(std::uint32_t) override { clock.advance(3ms); }
+        void key(std::uint8_t, std::uint8_t, std::uint32_t) override { clock.advance(500us); }
+        void mouseButton(std::uint32_t) override { clock.advance(500us); }
         std::uint8_t scanCodeFor(std::uint8_t) const override { return 0; }
     } slow{clock};
     MacroPlayer slowPlayer{slow, clock};
     slowPlayer.play(macroOf({{0x41, 1, 10}, {0x41, 2, 10}, {0x42, 1, 10}, {0x42, 2, 10}}));
     EXPECT_EQ(clock.now() - Clock::TimePoint{}, 40ms);
     for (const auto slept : clock.sleeps())
-        EXPECT_EQ(slept, 7ms);
+        EXPECT_EQ(slept, 9500us);
 }
+
+// A late event (the machine stalled while the player slept, or while it sent) must not shorten
+// the pauses after it below their delay minus 1 ms: a press and a release 10 ms apart must not go
+// out together. On time, and within 1 ms of it, the schedule stays absolute; more than 50 ms
+// behind, it restarts from the late event.
+struct StallCase {
+    const char* name;
+    enum class Where { Sleep, Send } where;
+    std::size_t index;                 // after which sleep, or during which event's sending
+    Clock::Duration stall;             // how long the machine stalled there
+    std::vector<Clock::Duration> sent; // when each event went out, from the start
+    Clock::Duration end;               // when playback returned
+};
+
+void PrintTo(const StallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MacroPlayerStallTest : public ::testing::TestWithParam<StallCase>
+{
+};
+
+TEST_P(MacroPlayerStallTest, NoPauseShorterThanItsDelayLessOneMillisecond)
+{
+    const StallCase c = GetParam();
+    ManualClock clock;
+    // Notes when each event has been sent; stalls inside the send of event c.index.
+    struct TimedInput final : InputSynth {
+        ManualClock& clock;
+        const StallCase& c;
+        std::vector<Clock::Duration> sent;
+        TimedInput(ManualClock& m, const StallCase& s) : clock(m), c(s) {}
+        void key(std::uint8_t, std::uint8_t, std::uint32_t) override
+        {
+            if (c.where == StallCase::Where::Send && sent.size() == c.index)
+                clock.advance(c.stall);
+            sent.push_back(clock.now() - Clock::TimePoint{});
+        }
+        void mouseButton(std::uint32_t) override {}
+        std::uint8_t scanCodeFor(std::uint8_t) const override { return 0; }
+    } input{clock, c};
+    std::size_t sleeps = 0;
+    clock.onSleep = [&] {
+        if (c.where == StallCase::Where::Sleep && sleeps++ == c.index)
+            clock.advance(c.stall); // woke up late
+    };
+    MacroPlayer player{input, clock};
+    // Four events 10 ms apart: schedule 0, 10, 20, 30, end 40.
+    const MacroRecord record =
+        macroOf({{0x41, 1, 10}, {0x41, 2, 10}, {0x42, 1, 10}, {0x42, 2, 10}});
+    player.play(record);
+
+    EXPECT_EQ(input.sent, c.sent);
+    EXPECT_EQ(clock.now() - Clock::TimePoint{}, c.end);
+    for (std::size_t k = 0; k + 1 < input.sent.size(); ++k)
+        EXPECT_GE(input.sent[k + 1] - input.sent[k],
+                  std::chrono::milliseconds(record.delay(k)) - 1ms)
+            << "pause after event " << k;
+}
+
+using Where = StallCase::Where;
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, MacroPlayerStallTest,
+    ::testing::Values(
+        StallCase{"OnTime", Where::Sleep, 0, 0ms, {0ms, 10ms, 20ms, 30ms}, 40ms},
+        // Within the millisecond of grace: back on the absolute schedule at once.
+        StallCase{"HalfMillisecondLate", Where::Sleep, 0, 500us, {0ms, 10500us, 20ms, 30ms}, 40ms},
+        StallCase{"ThreeMillisecondsLate", Where::Sleep, 0, 3ms, {0ms, 13ms, 22ms, 31ms}, 40ms},
+        StallCase{"LateByAWholeDelay", Where::Sleep, 0, 10ms, {0ms, 20ms, 29ms, 38ms}, 47ms},
+        StallCase{"LateByTheLimit", Where::Sleep, 0, 50ms, {0ms, 60ms, 69ms, 78ms}, 87ms},
+        // More than 50 ms behind: the schedule restarts from the late event.
+        StallCase{"PastTheLimit", Where::Sleep, 0, 51ms, {0ms, 61ms, 71ms, 81ms}, 91ms},
+        StallCase{"LastPauseAfterAStall", Where::Sleep, 2, 8ms, {0ms, 10ms, 20ms, 38ms}, 47ms},
+        StallCase{"StalledWhileSending", Where::Send, 1, 6ms, {0ms, 16ms, 25ms, 34ms}, 43ms}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return info.param.name; });
 
 TEST_F(MacroPlayerTest, FarBehindScheduleWaitsFromTheLateEvent)
 {

@@ -3,7 +3,7 @@
 // pixels the X server shows.
 #include "platform/IniFile.h"
 #include "tests/QtTestSupport.h"
-#include "tests/e2e/ProgramUnderX.h"
+#include "tests/e2e/ProgramUnderXTest.h"
 #include "ui/FunctionPickers.h"
 #include "ui/WarningDlg.h"
 
@@ -16,7 +16,7 @@ namespace virevur::test
 namespace
 {
 
-class PickerE2e : public ProgramE2eTest
+class PickerE2e : public ProgramUnderXTest
 {
 protected:
     ZERA_VidurDlg& window() { return app->program().window(); }
@@ -68,7 +68,7 @@ TEST_F(PickerE2e, MainPickerThenSubPickerAssignAndTheLabelsRepaint)
     ASSERT_GT(h, 0);
 
     // Item 5 assigns code 5 on release and closes the list.
-    app->clickGlobal(itemCentre(menu, 5, h));
+    app->clickScreen(itemCentre(menu, 5, h));
     EXPECT_EQ(settings().K4, 5);
     EXPECT_FALSE(pickers().isOpen());
     EXPECT_TRUE(labelShowsCurrentState(k4));
@@ -79,14 +79,14 @@ TEST_F(PickerE2e, MainPickerThenSubPickerAssignAndTheLabelsRepaint)
     app->clickEntry(k5);
     ASSERT_TRUE(pickers().isOpen());
     CMenuDlg& second = *pickers().mainPicker();
-    app->moveToGlobal(itemCentre(second, 10, h));
+    app->moveToScreen(itemCentre(second, 10, h));
     ASSERT_NE(second.subPicker(), nullptr);
     CSubMenuDlg& sub = *second.subPicker();
     ASSERT_TRUE(waitFor([&] { return sub.isVisible(); }));
     EXPECT_EQ(sub.pos(), second.pos() + QPoint(second.width(), 0));
     // The pointer crosses to the group at the height of item 10, then goes to item 3.
-    app->moveToGlobal(QPoint(sub.mapToGlobal(QPoint(5, 0)).x(), itemCentre(second, 10, h).y()));
-    app->clickGlobal(itemCentre(sub, 3, sub.controller().geometry().itemHeight));
+    app->moveToScreen(QPoint(sub.mapToGlobal(QPoint(5, 0)).x(), itemCentre(second, 10, h).y()));
+    app->clickScreen(itemCentre(sub, 3, sub.controller().geometry().itemHeight));
     EXPECT_EQ(settings().K5, 33);
     EXPECT_FALSE(pickers().isOpen());
     EXPECT_TRUE(labelShowsCurrentState(k5));
@@ -115,15 +115,19 @@ protected:
     void answerWarning(int area)
     {
         const SkinEntry& k1 = entry(17);
-        app->whenModalShown([&](QWidget& dialog) {
-            shownWarning = dynamic_cast<WarningDlg*>(&dialog) != nullptr;
-            warningAt = dialog.pos();
-            // The press that opened it ends on the main window, which the dialog blocks.
-            app->release(1, ProgramUnderX::Delivery::Dropped);
-            const SkinEntry& target =
-                app->program().layout().warningEntries[static_cast<std::size_t>(area)];
-            app->clickGlobal(dialog.mapToGlobal(ProgramUnderX::centre(target)));
-        });
+        app->whenReady(
+            [] { return ProgramUnderX::openModalDialog() != nullptr; },
+            [&] {
+                QWidget& dialog = *ProgramUnderX::openModalDialog();
+                shownWarning = dynamic_cast<WarningDlg*>(&dialog) != nullptr;
+                warningAt = dialog.pos();
+                // The press that opened it ends on the main window, which the dialog
+                // blocks.
+                app->release(1, ProgramUnderX::Delivery::Dropped);
+                const SkinEntry& target =
+                    app->program().layout().warningEntries[static_cast<std::size_t>(area)];
+                app->clickScreen(dialog.mapToGlobal(ProgramUnderX::centre(target)));
+            });
         app->moveTo(ProgramUnderX::centre(k1));
         app->press();
         EXPECT_TRUE(shownWarning);
@@ -149,7 +153,7 @@ TEST_F(LeftButtonWarningE2e, ConfirmOpensThePickerAndTheLeftClickMovesOn)
     ASSERT_TRUE(pickers().isOpen());
     CMenuDlg& menu = *pickers().mainPicker();
     ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
-    app->clickGlobal(itemCentre(menu, 2, menu.controller().geometry().itemHeight));
+    app->clickScreen(itemCentre(menu, 2, menu.controller().geometry().itemHeight));
     EXPECT_EQ(settings().K1, 2);
     EXPECT_EQ(settings().K2, 1); // the next button took the left click over
 }

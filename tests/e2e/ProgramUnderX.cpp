@@ -3,9 +3,7 @@
 #include "tests/QtTestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +18,9 @@ ProgramUnderX::ProgramUnderX()
     copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
     m_runtime = std::make_unique<ProgramRuntime>(m_mouse, m_dir.path().toStdString(), m_input,
                                                  m_shell, &m_clock);
+    // The program's end ends no event loop here: the tests that follow in this process still
+    // run dialogs and menus, whose loops would return at once after an application exit.
+    m_runtime->program().services().programEnded = [] {};
     qApp->installEventFilter(this);
 }
 
@@ -73,7 +74,9 @@ bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (watched->isWidgetType())
+        // The program's windows see every event first; some (Enter and Escape key-downs) the
+        // main window keeps from its widgets.
+        if (watched->isWidgetType() || watched->isWindowType())
             m_seen.push_back(event->type());
         break;
     default:
@@ -84,23 +87,27 @@ bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
 
 bool ProgramUnderX::waitForEvent(QEvent::Type type, std::size_t from, int milliseconds)
 {
+    ++m_actionDepth;
     const bool arrived = waitFor(
         [&] {
-            return std::find(m_seen.begin() + static_cast<std::ptrdiff_t>(from), m_seen.end(),
-                             type) != m_seen.end();
+            return std::find(m_seen.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(from, m_seen.size())),
+                             m_seen.end(), type) != m_seen.end();
         },
         milliseconds);
     // What the event set off (repaints, queued calls) runs before the test looks.
     settle(10);
+    if (--m_actionDepth == 0)
+        m_seen.clear();
     return arrived;
 }
 
 void ProgramUnderX::moveTo(QPoint clientPoint)
 {
-    moveToGlobal(globalPoint(clientPoint));
+    moveToScreen(globalPoint(clientPoint));
 }
 
-void ProgramUnderX::moveToGlobal(QPoint global)
+void ProgramUnderX::moveToScreen(QPoint global)
 {
     if (global == m_lastGlobal)
         return; // the server reports no motion to the same place
@@ -127,57 +134,47 @@ void ProgramUnderX::release(int button, Delivery delivery)
         settle(50);
 }
 
-void ProgramUnderX::click(QPoint clientPoint, int button)
+void ProgramUnderX::pressAndRelease(int button)
 {
-    clickGlobal(globalPoint(clientPoint), button);
-}
-
-void ProgramUnderX::clickGlobal(QPoint globalPoint, int button)
-{
-    moveToGlobal(globalPoint);
     press(button);
     release(button);
 }
 
-namespace
+void ProgramUnderX::click(QPoint clientPoint, int button)
 {
-// The pop-up menu or modal dialog that has the user's attention, if any.
-QWidget* activeDialog()
-{
-    QWidget* dialog = QApplication::activePopupWidget();
-    return dialog ? dialog : QApplication::activeModalWidget();
+    moveTo(clientPoint);
+    pressAndRelease(button);
 }
-} // namespace
 
-void ProgramUnderX::whenModalShown(std::function<void(QWidget& dialog)> act)
+void ProgramUnderX::clickScreen(QPoint screenPoint, int button)
 {
-    auto* poll = new QTimer(this);
-    QElapsedTimer waited;
-    waited.start();
-    // One already up when the call is made (the caller's own) is not the one meant.
-    const QPointer<QWidget> before = activeDialog();
-    QObject::connect(poll, &QTimer::timeout, this, [poll, waited, before, act = std::move(act)] {
-        QWidget* dialog = activeDialog();
-        const bool shown = dialog && dialog != before && dialog->isVisible() &&
-                           dialog->windowHandle() && dialog->windowHandle()->isExposed();
-        if (!shown && waited.elapsed() < 5000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (shown)
-            act(*dialog);
-    });
-    poll->start(10);
+    moveToScreen(screenPoint);
+    pressAndRelease(button);
+}
+
+void ProgramUnderX::clickWidget(const QWidget& widget, int button)
+{
+    clickScreen(widget.mapToGlobal(widget.rect().center()), button);
 }
 
 void ProgramUnderX::tapKey(unsigned long keysym)
 {
-    const std::size_t from = m_seen.size();
+    std::size_t from = m_seen.size();
     m_x.pressKey(keysym);
     waitForEvent(QEvent::KeyPress, from);
-    const std::size_t released = m_seen.size();
+    from = m_seen.size();
     m_x.releaseKey(keysym);
-    waitForEvent(QEvent::KeyRelease, released);
+    waitForEvent(QEvent::KeyRelease, from);
+}
+
+void ProgramUnderX::tapChord(std::initializer_list<unsigned long> keysyms)
+{
+    const std::size_t from = m_seen.size();
+    for (const unsigned long keysym : keysyms)
+        m_x.pressKey(keysym);
+    for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+        m_x.releaseKey(*it);
+    waitForEvent(QEvent::KeyRelease, from);
 }
 
 void ProgramUnderX::typeText(const std::string& text)
@@ -187,6 +184,55 @@ void ProgramUnderX::typeText(const std::string& text)
         m_x.typeText(std::string(1, c));
         waitForEvent(QEvent::KeyRelease, from);
     }
+}
+
+void ProgramUnderX::whenReady(std::function<bool()> condition, std::function<void()> action)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, this,
+            [timer, condition = std::move(condition), action = std::move(action)] {
+                if (!condition())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                action();
+            });
+    timer->start();
+}
+
+QMenu* ProgramUnderX::openPopupMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QWidget* ProgramUnderX::openModalDialog()
+{
+    // Only once it has the keyboard, so that typing reaches it.
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog && dialog->isVisible() && dialog->isActiveWindow() ? dialog : nullptr;
+}
+
+bool ProgramUnderX::chooseMenuItems(const QStringList& texts)
+{
+    QMenu* menu = openPopupMenu();
+    for (const QString& text : texts) {
+        // Only a menu the server shows takes the pointer's clicks.
+        if (!menu || !waitFor([menu] {
+                return menu->isVisible() && menu->windowHandle() &&
+                       menu->windowHandle()->isExposed();
+            }))
+            return false;
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().trimmed() == text)
+                item = action;
+        if (!item)
+            return false;
+        clickScreen(menu->mapToGlobal(menu->actionGeometry(item).center()));
+        menu = item->menu();
+    }
+    return true;
 }
 
 void ProgramUnderX::settle(int milliseconds)

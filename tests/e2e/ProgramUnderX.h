@@ -9,11 +9,10 @@
 #include "ui/SkinLayout.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -54,26 +53,38 @@ public:
     QPoint globalPoint(QPoint clientPoint) const;
     static QPoint centre(const SkinEntry& entry);
 
-    // Pointer actions at client points of the main window.
+    // Pointer actions at client points of the main window (buttons: 1 left, 2 middle, 3 right).
     void moveTo(QPoint clientPoint);
     void press(int button = 1);
-    // Delivery::Dropped: the release goes to a window that a modal dialog blocks, so no widget
-    // gets it; the call waits only until the program has read it.
+    // Delivery::Dropped: the release goes to a window that a modal dialog blocks (the press
+    // opened the dialog), so no widget gets it; the call waits only until the program has read it.
     enum class Delivery { ToWidget, Dropped };
     void release(int button = 1, Delivery delivery = Delivery::ToWidget);
     void click(QPoint clientPoint, int button = 1);
-    // The same at screen points, for the program's other windows (pickers, dialogs).
-    void moveToGlobal(QPoint globalPoint);
-    void clickGlobal(QPoint globalPoint, int button = 1);
-    // Runs act once, from the event loop, as soon as a modal dialog or a pop-up menu is shown:
-    // one that the next action opens runs its own event loop until it ends, so what the user
-    // does in it has to be played from there.
-    void whenModalShown(std::function<void(QWidget& dialog)> act);
     void clickEntry(const SkinEntry& entry) { click(centre(entry)); }
+    // The same at screen points (popup menus, dialogs, controls).
+    void moveToScreen(QPoint screenPoint);
+    void clickScreen(QPoint screenPoint, int button = 1);
+    // A click in the middle of a widget of any window.
+    void clickWidget(const QWidget& widget, int button = 1);
     // A key by X keysym, pressed and released, delivered to the focused widget.
     void tapKey(unsigned long keysym);
-    // Letters, digits and spaces, one key after the other.
+    // Keys pressed in order and released in reverse (Control+A: {XK_Control_L, XK_a}).
+    void tapChord(std::initializer_list<unsigned long> keysyms);
+    // Printable ASCII text, one key after the other (shifted where the keyboard map needs it).
     void typeText(const std::string& text);
+
+    // Runs action once, as soon as condition holds, from the event loop: for steps inside a
+    // modal dialog or a popup menu, whose event loop runs until the step has closed it. The
+    // action may use every method here.
+    void whenReady(std::function<bool()> condition, std::function<void()> action);
+    // The popup menu open now, or nullptr.
+    static QMenu* openPopupMenu();
+    // The modal dialog shown now and holding the keyboard, or nullptr.
+    static QWidget* openModalDialog();
+    // Clicks through the open popup menu: each text names an item of the menu the previous
+    // item opened (compared without trailing spaces); the last one is chosen.
+    bool chooseMenuItems(const QStringList& texts);
 
     // Runs the event loop for a while (repaints, queued calls).
     void settle(int milliseconds = 30);
@@ -82,9 +93,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Waits for an event of type that reached a widget after position `from` of m_seen. Actions
-    // may nest (one played from inside a modal dialog's loop), so positions, not clearing.
+    // Waits until an event of that type, sent after `from` events, has reached the program.
     bool waitForEvent(QEvent::Type type, std::size_t from, int milliseconds = 3000);
+    void pressAndRelease(int button);
 
     QTemporaryDir m_dir;
     SimulatedMouse m_mouse;
@@ -93,24 +104,11 @@ private:
     WakeableClock m_clock;
     XTestDriver m_x;
     std::unique_ptr<ProgramRuntime> m_runtime;
-    std::vector<QEvent::Type> m_seen; // input events that reached a widget, in order
+    // Input events that reached the program's windows or widgets, in order, during the current
+    // outermost action (actions nest inside dialogs and menus).
+    std::vector<QEvent::Type> m_seen;
+    int m_actionDepth = 0;
     QPoint m_lastGlobal{-1, -1};
-};
-
-// A test of the whole program under X: skipped without a server, the program started (and its
-// window up) before each test.
-class ProgramE2eTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!ProgramUnderX::available())
-            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-        app = std::make_unique<ProgramUnderX>();
-        ASSERT_TRUE(app->start());
-    }
-
-    std::unique_ptr<ProgramUnderX> app;
 };
 
 } // namespace virevur::test

@@ -1,6 +1,6 @@
 // The window's system menu and about box through the real window: a right click on the title
 // row, Alt+Space, and the "&..." entry, played through XTest.
-#include "tests/e2e/ProgramUnderX.h"
+#include "tests/e2e/ProgramUnderXTest.h"
 #include "ui/AboutDlg.h"
 #include "ui/SystemMenu.h"
 
@@ -16,12 +16,12 @@ namespace virevur::test
 namespace
 {
 
-class SystemMenuE2e : public ProgramE2eTest
+class SystemMenuE2e : public ProgramUnderXTest
 {
 protected:
     void SetUp() override
     {
-        ProgramE2eTest::SetUp();
+        ProgramUnderXTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         titleBottom = titleRowBottom(app->program().layout());
@@ -47,22 +47,22 @@ TEST_F(SystemMenuE2e, RightClickOnTheTitleRowThenTheProgramsEntryShowsTheAboutBo
 {
     bool menuShown = false;
     bool aboutShown = false;
-    app->whenModalShown([&](QWidget& popup) {
-        auto* menu = dynamic_cast<SystemMenu*>(&popup);
-        menuShown = menu != nullptr;
-        app->release(3); // the click that opened it ends on the menu, choosing nothing
-        if (!menu)
-            return;
-        app->whenModalShown([&](QWidget& dialog) {
-            auto* about = dynamic_cast<CAboutDlg*>(&dialog);
-            aboutShown = about != nullptr;
-            if (about)
-                app->clickGlobal(
-                    about->okButton()->mapToGlobal(about->okButton()->rect().center()));
+    app->whenReady(
+        [] { return dynamic_cast<SystemMenu*>(ProgramUnderX::openPopupMenu()); },
+        [&] {
+            auto* menu = dynamic_cast<SystemMenu*>(ProgramUnderX::openPopupMenu());
+            menuShown = true;
+            app->release(3); // the click that opened it ends on the menu, choosing nothing
+            app->whenReady(
+                [] { return dynamic_cast<CAboutDlg*>(ProgramUnderX::openModalDialog()); },
+                [&] {
+                    auto* about = dynamic_cast<CAboutDlg*>(ProgramUnderX::openModalDialog());
+                    aboutShown = true;
+                    app->clickWidget(*about->okButton());
+                });
+            QAction* entry = menu->entry(kAboutCommand);
+            app->clickScreen(menu->mapToGlobal(menu->actionGeometry(entry).center()));
         });
-        QAction* entry = menu->entry(kAboutCommand);
-        app->clickGlobal(menu->mapToGlobal(menu->actionGeometry(entry).center()));
-    });
     app->moveTo(emptyTitlePoint());
     app->press(3);
     EXPECT_TRUE(menuShown);
@@ -83,12 +83,14 @@ TEST_F(SystemMenuE2e, RightClickBelowTheTitleRowOpensNoMenu)
 TEST_F(SystemMenuE2e, AltSpaceOpensTheMenuBelowTheTitleRowAndEscapeClosesIt)
 {
     QPoint shownAt(-1, -1);
-    app->whenModalShown([&](QWidget& popup) {
-        if (dynamic_cast<SystemMenu*>(&popup))
-            shownAt = popup.pos();
-        app->x().releaseKey(XK_Alt_L);
-        app->tapKey(XK_Escape);
-    });
+    app->whenReady([] { return ProgramUnderX::openPopupMenu() != nullptr; },
+                   [&] {
+                       QMenu* popup = ProgramUnderX::openPopupMenu();
+                       if (dynamic_cast<SystemMenu*>(popup))
+                           shownAt = popup->pos();
+                       app->x().releaseKey(XK_Alt_L);
+                       app->tapKey(XK_Escape);
+                   });
     app->x().pressKey(XK_Alt_L);
     app->tapKey(XK_space);
     app->settle(50);

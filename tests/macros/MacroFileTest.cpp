@@ -77,6 +77,67 @@ TEST_F(MacroFileTest, DecodingIsLenient)
     }
 }
 
+// A field is three characters of the file's text: a character outside ASCII, one UTF-8 byte or
+// four, spoils only its own field and never shifts the fields after it.
+TEST_F(MacroFileTest, FieldsAreCutByCharacterNotByByte)
+{
+    struct Case {
+        const char* name;
+        std::string value;
+        std::array<std::uint8_t, 3> bytes; // record bytes 0..2
+    };
+    const Case cases[] = {
+        {"two-byte character", "\u00E965066077", {0, 66, 77}},
+        {"three-byte characters", "\u4E2D\u65871042007", {0, 42, 7}},
+        {"surrogate pair", "\U0001F6001042007", {0, 42, 7}},
+        {"pair across two fields", "12\U0001F60045007", {12, 0, 7}},
+        {"byte that does not decode", std::string{'\xFF'} + "65066077", {0, 66, 77}},
+        {"character after digits", "1\u00E9 042007", {1, 42, 7}},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = decodeMacroRecord(c.value).toBytes();
+        EXPECT_EQ((std::array<std::uint8_t, 3>{bytes[0], bytes[1], bytes[2]}), c.bytes) << c.name;
+    }
+}
+
+// The same through the file, in each encoding the reader accepts: a damaged field in the name
+// reads as 0 and every other byte of the record, the last event included, comes back.
+TEST_F(MacroFileTest, DamagedFieldInAFileSpoilsOnlyItself)
+{
+    struct Case {
+        const char* name;
+        std::string damage; // "中12" in the file's encoding
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"UTF-8", "\u4E2D12", false},
+        {"GB18030", std::string{'\xD6', '\xD0', '1', '2'}, false},
+        {"UTF-16", std::string{'\x2D', '\x4E', '1', '\0', '2', '\0'}, true},
+    };
+    const auto widened = [](const std::string& ascii) {
+        std::string out;
+        for (char c : ascii)
+            out += {c, '\0'};
+        return out;
+    };
+    const MacroRecord record = fullRecord(5);
+    const std::string value = encodeMacroRecord(record);
+    // Field 4 (the third name code unit's low byte) is replaced.
+    const std::string head = "[Macros]\r\nmacroNum=1\r\n0=" + value.substr(0, 3 * 4);
+    const std::string tail = value.substr(3 * 5) + "\r\n";
+    for (const auto& c : cases) {
+        const auto file = dir / "damaged.dat";
+        test::writeBytes(file, c.utf16 ? "\xFF\xFE" + widened(head) + c.damage + widened(tail)
+                                       : head + c.damage + tail);
+        MacroTable loaded;
+        loadMacroFile(loaded, file, window);
+        ASSERT_EQ(loaded.macroCount(), 1) << c.name;
+        auto expected = record.toBytes();
+        expected[4] = 0;
+        EXPECT_EQ(loaded.record(0).toBytes(), expected) << c.name;
+    }
+}
+
 TEST_F(MacroFileTest, RoundTripReproducesEveryByteInFieldOrder)
 {
     fillTable(3);

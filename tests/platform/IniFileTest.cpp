@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace virevur
 {
@@ -181,6 +186,40 @@ TEST(IniEncodingTest, BytesThatDoNotDecodeSurviveARewrite)
 class IniSaveTest : public ::testing::Test
 {
 protected:
+    static constexpr uid_t kNobody = 65534;
+    static constexpr gid_t kExtraGroup = 4242;
+
+    // Runs body in a child process as the user nobody (group nogroup, also a member of
+    // kExtraGroup) and gives its exit status: 0 when body returned true. Root may create files
+    // in any folder and give files to anyone, so what an ordinary user may not do is tried as one.
+    static int runAsNobody(const std::function<bool()>& body)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const gid_t groups[] = {kExtraGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(2);
+            ::_exit(body() ? 0 : 1);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    static struct stat statOf(const std::filesystem::path& file)
+    {
+        struct stat info {
+        };
+        EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+        return info;
+    }
+
+    std::ptrdiff_t entries() const
+    {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    }
+
     TempDir dir;
 };
 
@@ -218,6 +257,71 @@ TEST_F(IniSaveTest, FailedSaveLeavesTheOldFileByteForByte)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// The file may be written but its folder may not (a shared installation): no temporary file can
+// be made there, so the file is rewritten where it stands, keeping its owner and mode.
+TEST_F(IniSaveTest, WritableFileInAFolderThatIsNotIsRewrittenInPlace)
+{
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    ::chmod(file.c_str(), 0664);
+    const auto save = [&] { return writeProfileString(file, "C", "K", "1"); };
+    if (::geteuid() == 0) {
+        // The test folder belongs to root and is closed to others; nobody owns only the file.
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(runAsNobody(save), 0);
+    } else {
+        ::chmod(dir.path().c_str(), 0555);
+        EXPECT_TRUE(save());
+        ::chmod(dir.path().c_str(), 0755);
+    }
+    EXPECT_EQ(readBytes(file), "[C]\r\nK=1\r\n");
+    const struct stat info = statOf(file);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? kNobody : ::geteuid());
+    EXPECT_EQ(entries(), 1) << "no temporary file left behind";
+}
+
+// Every name of a hard-linked file shows the new settings: the file is rewritten, not replaced.
+TEST_F(IniSaveTest, HardLinkedFileStaysOneFile)
+{
+    const auto file = dir / "config.ini";
+    const auto other = dir / "other-name.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    std::filesystem::create_hard_link(file, other);
+    const ino_t inode = statOf(file).st_ino;
+    EXPECT_TRUE(writeProfileString(file, "C", "K", "1"));
+    EXPECT_EQ(readBytes(other), "[C]\r\nK=1\r\n");
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(statOf(file).st_nlink, 2u);
+    EXPECT_EQ(entries(), 2);
+}
+
+// A replaced file keeps its mode, and its owner and group as far as the saving user may set
+// them: root keeps both; an ordinary user cannot give the file away but keeps its group.
+TEST_F(IniSaveTest, ReplacementKeepsOwnerAndGroupWherePermitted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "handing files to other users needs root";
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    ::chmod(dir.path().c_str(), 0777);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kExtraGroup), 0);
+    ::chmod(file.c_str(), 0660);
+    EXPECT_TRUE(writeProfileString(file, "C", "K", "1"));
+    struct stat info = statOf(file);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kExtraGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+
+    ASSERT_EQ(::chown(file.c_str(), 0, kExtraGroup), 0);
+    EXPECT_EQ(runAsNobody([&] { return writeProfileString(file, "C", "K", "2"); }), 0);
+    EXPECT_EQ(readBytes(file), "[C]\r\nK=2\r\n");
+    info = statOf(file);
+    EXPECT_EQ(info.st_gid, kExtraGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(IniSaveTest, SaveThroughASymbolicLinkKeepsTheLink)

@@ -1,4 +1,6 @@
 #include "platform/linux/LinuxShell.h"
+#include "platform/ThreadPriority.h"
+#include "tests/SchedulingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,55 @@ TEST_F(LinuxShellTest, NothingInstalledIsIgnoredAndNoChildIsLeft)
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
+
+// Programs started from a button run at normal priority, however raised the thread that asked
+// for them: the driver thread's priority must not reach a terminal and what runs in it.
+enum class Starter { DriverThread, PlainRealTime, PlainNice };
+
+class LinuxShellPriorityTest : public LinuxShellTest, public ::testing::WithParamInterface<Starter>
+{
+};
+
+TEST_P(LinuxShellPriorityTest, StartedProgramsRunAtNormalPriority)
+{
+    const fs::path path = dir / "xterm";
+    std::ofstream(path) << "#!/bin/sh\ncat /proc/$$/stat > '" << (dir / "stat.txt").string()
+                        << "'\n";
+    fs::permissions(path, fs::perms::owner_all);
+    LinuxShell shell(dir.string());
+    bool raised = false;
+    std::thread([&] {
+        switch (GetParam()) {
+        case Starter::DriverThread:
+            raised = raiseCurrentThreadPriority();
+            break;
+        case Starter::PlainRealTime:
+            raised = test::raisePlainly(test::PlainRaise::RealTime);
+            break;
+        case Starter::PlainNice:
+            raised = test::raisePlainly(test::PlainRaise::Nice);
+            break;
+        }
+        shell.startCommandPrompt();
+        shell.waitUntilIdle();
+    }).join();
+    if (!raised)
+        GTEST_SKIP() << "the system refuses this priority";
+    std::ifstream in(dir / "stat.txt");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(test::schedulingFromStat(stat), test::normalScheduling()) << stat;
+}
+
+std::string starterName(const ::testing::TestParamInfo<Starter>& info)
+{
+    static const char* const names[] = {"DriverThread", "PlainRealTime", "PlainNice"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Starters, LinuxShellPriorityTest,
+                         ::testing::Values(Starter::DriverThread, Starter::PlainRealTime,
+                                           Starter::PlainNice),
+                         starterName);
 
 } // namespace
 } // namespace virevur

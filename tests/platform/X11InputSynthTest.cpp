@@ -1,15 +1,21 @@
 #include "platform/linux/X11InputSynth.h"
 #include "driver/MacroPlayer.h"
 #include "platform/Clock.h"
+#include "platform/linux/VirtualKeyTable.h"
 
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, ...) clash with GoogleTest's names: include it last.
-#include <X11/Xlib.h>
+#include "XServerConnection.h"
+
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace virevur
@@ -37,9 +43,10 @@ class X11InputSynthTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        display = XOpenDisplay(nullptr);
-        if (!display)
+        if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X server (DISPLAY is not set)";
+        display = test::connectToXServer();
+        ASSERT_NE(display, nullptr) << "cannot connect to the X server";
         const int screen = DefaultScreen(display);
         window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 200, 0,
                                      BlackPixel(display, screen), WhitePixel(display, screen));
@@ -67,11 +74,12 @@ protected:
         }
     }
 
-    // Collects count key and button events, waiting up to two seconds.
-    std::vector<Arrived> collect(std::size_t count)
+    // Collects count key and button events, waiting up to two seconds. Keeps this client's
+    // copy of the keyboard map current, as every X client does on MappingNotify.
+    std::vector<XEvent> collectEvents(std::size_t count, std::chrono::milliseconds wait = 2s)
     {
-        std::vector<Arrived> arrived;
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        std::vector<XEvent> arrived;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         while (arrived.size() < count && std::chrono::steady_clock::now() < deadline) {
             if (XPending(display) == 0) {
                 std::this_thread::sleep_for(1ms);
@@ -79,12 +87,58 @@ protected:
             }
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == MappingNotify)
+                XRefreshKeyboardMapping(&event.xmapping);
+            else if (event.type == KeyPress || event.type == KeyRelease ||
+                     event.type == ButtonPress || event.type == ButtonRelease)
+                arrived.push_back(event);
+        }
+        return arrived;
+    }
+
+    std::vector<Arrived> collect(std::size_t count)
+    {
+        std::vector<Arrived> arrived;
+        for (XEvent& event : collectEvents(count)) {
             if (event.type == KeyPress || event.type == KeyRelease)
                 arrived.push_back({event.type, XLookupKeysym(&event.xkey, 0)});
-            else if (event.type == ButtonPress || event.type == ButtonRelease)
+            else
                 arrived.push_back({event.type, event.xbutton.button});
         }
         return arrived;
+    }
+
+    void tap(std::uint8_t virtualKey)
+    {
+        synth->key(virtualKey, synth->scanCodeFor(virtualKey), 0);
+        synth->key(virtualKey, synth->scanCodeFor(virtualKey), InputSynth::kKeyUp);
+    }
+
+    unsigned numLockMask() { return XkbKeysymToModifiers(display, XK_Num_Lock); }
+
+    unsigned lockedModifiers()
+    {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return state.locked_mods;
+    }
+
+    void setNumLock(bool on)
+    {
+        XkbLockModifiers(display, XkbUseCoreKbd, numLockMask(), on ? numLockMask() : 0);
+        XSync(display, False);
+    }
+
+    // The whole core keyboard map, to compare before and after.
+    std::vector<KeySym> keyboardMap()
+    {
+        int minKeycode = 0, maxKeycode = 0, per = 0;
+        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
+                                          maxKeycode - minKeycode + 1, &per);
+        std::vector<KeySym> copy(map, map + (maxKeycode - minKeycode + 1) * per);
+        XFree(map);
+        return copy;
     }
 
     Display* display = nullptr;
@@ -122,15 +176,90 @@ TEST_F(X11InputSynthTest, MacroArrivesAsKeyAndButtonEventsInOrder)
     EXPECT_EQ(collect(expected.size() + 1), expected);
 }
 
-TEST(X11KeysymTest, EveryNamedKeyHasAKeysym)
+// The keypad's digits and decimal sign type their text whatever the NumLock state, as they do on
+// the original system, and NumLock is left as it was. The server's own keypad keys would give
+// KP_Insert, KP_End, ... with NumLock off.
+TEST_F(X11InputSynthTest, KeypadDigitsTypeDigitsWithNumLockOffAndOn)
 {
-    const std::uint8_t named[] = {0x08, 0x0D, 0x10, 0x14, 0x1B, 0x20, 0x2C, 0x41, 0x5A,
-                                  0x30, 0x5B, 0x5C, 0x5D, 0x60, 0x6F, 0x70, 0x87, 0x90,
-                                  0x91, 0xA0, 0xA5, 0xAD, 0xBA, 0xC0, 0xDB, 0xDE};
-    for (std::uint8_t vk : named)
-        EXPECT_NE(X11InputSynth::keysymFor(vk), 0u) << int(vk);
-    EXPECT_EQ(X11InputSynth::keysymFor(0x07), 0u);
-    EXPECT_EQ(X11InputSynth::keysymFor(0xF0), 0u);
+    const std::uint8_t keypad[] = {0x60, 0x61, 0x62, 0x63, 0x64, 0x65,
+                                   0x66, 0x67, 0x68, 0x69, 0x6E};
+    for (const bool numLock : {false, true}) {
+        SCOPED_TRACE(numLock ? "NumLock on" : "NumLock off");
+        setNumLock(numLock);
+        ASSERT_EQ((lockedModifiers() & numLockMask()) != 0, numLock);
+        std::string typed;
+        for (std::uint8_t vk : keypad) {
+            tap(vk);
+            for (XEvent& event : collectEvents(2)) {
+                if (event.type != KeyPress)
+                    continue;
+                char text[8] = {};
+                KeySym keysym = NoSymbol;
+                const int length = XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
+                typed.append(text, static_cast<std::size_t>(std::max(length, 0)));
+            }
+        }
+        EXPECT_EQ(typed, "0123456789.");
+        EXPECT_EQ((lockedModifiers() & numLockMask()) != 0, numLock);
+    }
+    setNumLock(false);
+}
+
+// Every key the table plays arrives as its keysym, also those the server's keyboard map lacks
+// (browser, launch and input-method keys, F13-F24): they are bound to unused keycodes, more of
+// them than Xvfb has free, so bindings are moved too. Keys without a keysym send nothing. At the
+// end the borrowed keycodes are given back.
+TEST_F(X11InputSynthTest, EveryPlayableKeyArrivesAsItsKeysymAndTheMapIsRestored)
+{
+    const std::vector<KeySym> before = keyboardMap();
+    int played = 0;
+    for (int vk = 1; vk < 0xF0; ++vk) {
+        const auto virtualKey = static_cast<std::uint8_t>(vk);
+        const KeySym expected = keysymForVirtualKey(virtualKey);
+        if (expected == NoSymbol)
+            continue;
+        ++played;
+        tap(virtualKey);
+        const std::vector<Arrived> arrived = collect(2);
+        ASSERT_EQ(arrived.size(), 2u) << "virtual key 0x" << std::hex << vk;
+        EXPECT_EQ(arrived[0], (Arrived{KeyPress, expected})) << "virtual key 0x" << std::hex << vk;
+        EXPECT_EQ(arrived[1].type, KeyRelease);
+    }
+    EXPECT_GE(played, 150);
+    // Lock keys were among them.
+    XkbLockModifiers(display, XkbUseCoreKbd, 0xFF, 0);
+
+    for (std::uint8_t vk : {0x16, 0x18, 0x1A, 0x1E}) // IME on, final, IME off, accept
+        tap(vk);
+    tap(0x41);
+    EXPECT_EQ(collect(1), (std::vector<Arrived>{{KeyPress, XK_a}})) << "nothing before A";
+    collect(1);
+
+    synth->close();
+    EXPECT_EQ(keyboardMap(), before);
+    tap(0x41); // after close: nothing
+    EXPECT_TRUE(collectEvents(1, 100ms).empty());
+}
+
+// A key whose keycode was borrowed is released where it was pressed, even when another program
+// changed the keyboard map meanwhile.
+TEST_F(X11InputSynthTest, ReleaseGoesToTheKeycodeOfThePress)
+{
+    synth->key(0xA9, 0, 0); // browser stop: not in Xvfb's map
+    const std::vector<XEvent> press = collectEvents(1);
+    ASSERT_EQ(press.size(), 1u);
+    const unsigned keycode = press[0].xkey.keycode;
+    KeySym other = XK_F35;
+    XChangeKeyboardMapping(display, static_cast<int>(keycode), 1, &other, 1);
+    XSync(display, False);
+    synth->key(0xA9, 0, InputSynth::kKeyUp);
+    const std::vector<XEvent> release = collectEvents(1);
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(release[0].type, KeyRelease);
+    EXPECT_EQ(release[0].xkey.keycode, keycode);
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, static_cast<int>(keycode), 1, &none, 1);
+    XSync(display, False);
 }
 
 } // namespace

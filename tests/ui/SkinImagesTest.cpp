@@ -82,6 +82,16 @@ TEST(MaskShape, AllWhiteIsEmptyAndAllBlackIsTheWholeRectangle)
     EXPECT_TRUE(buildMaskShape(QImage()).isEmpty());
 }
 
+// Qt reads an empty mask as "no mask": an empty shape must still hide the whole window.
+TEST(MaskShape, EmptyShapeBecomesAMaskOutsideTheWindow)
+{
+    const QRegion mask = windowMaskFor(buildMaskShape(filled(40, 30, Qt::white)));
+    EXPECT_FALSE(mask.isEmpty());
+    EXPECT_FALSE(mask.intersects(QRect(0, 0, 40, 30)));
+    const QRegion shape = buildMaskShape(filled(40, 30, Qt::black));
+    EXPECT_EQ(windowMaskFor(shape), shape);
+}
+
 TEST(MaskShape, EqualsThePerPixelRuleOnRandomImages)
 {
     std::mt19937 random(1234);

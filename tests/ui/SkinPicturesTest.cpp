@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace skingen;
 
@@ -32,6 +35,21 @@ int differencesOutside(const QImage& a, const QImage& b, const QRegion& areas)
             if (a.pixel(x, y) != b.pixel(x, y) && !areas.contains(QPoint(x, y)))
                 ++count;
     return count;
+}
+
+// The pixel centre of a set of pixels, in the continuous coordinates of QRectF (pixel (x, y)
+// covers x .. x + 1), to compare with the centre of an area.
+QPointF centreOf(const std::vector<QPoint>& pixels)
+{
+    QPointF sum;
+    for (const QPoint& p : pixels)
+        sum += QPointF(p) + QPointF(0.5, 0.5);
+    return sum / static_cast<qreal>(pixels.size());
+}
+
+bool near(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) <= 0.5 && std::abs(a.y() - b.y()) <= 0.5;
 }
 
 } // namespace
@@ -115,6 +133,73 @@ TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
                         ++touched;
                 }
             EXPECT_EQ(touched, 0) << "area " << area.key << " in state " << static_cast<int>(state);
+        }
+    }
+}
+
+// What the program draws on a DPI stop, the knob of the level and the stop's mark in every
+// state, lies inside the stop and centred on it, and the stops of a row touch: a press on
+// anything drawn along a row chooses a stop and never falls through to a window drag.
+TEST(MainPagePictures, StopsTouchAndCarryKnobAndMarksCentred)
+{
+    const Design& d = design();
+    const QImage knob = paintKnob();
+    // The knob's own pixels: where it differs from the plain track its last column shows.
+    std::vector<QPoint> knobPixels;
+    for (int y = 0; y < knob.height(); ++y)
+        for (int x = 0; x < knob.width(); ++x)
+            if (knob.pixel(x, y) != knob.pixel(knob.width() - 1, y))
+                knobPixels.push_back({x, y});
+    ASSERT_FALSE(knobPixels.empty());
+    const QImage normal = paintMainPage(State::Normal);
+    const QImage states[] = {paintMainPage(State::Over), paintMainPage(State::Down)};
+
+    for (int k = 0; k < 4; ++k) {
+        std::vector<QRect> stops;
+        for (int step = 0; step < 5; ++step)
+            stops.push_back(areaOf(d.main, 45 + 5 * k + step).rect);
+        std::sort(stops.begin(), stops.end(),
+                  [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+            EXPECT_EQ(stops[i].right() + 1, stops[i + 1].left()) << "level " << k << " stop " << i;
+            EXPECT_EQ(stops[i].top(), stops[i + 1].top());
+            EXPECT_EQ(stops[i].height(), stops[i + 1].height());
+        }
+        for (const QRect& stop : stops) {
+            std::vector<QPoint> placed;
+            for (const QPoint& p : knobPixels)
+                placed.push_back(stop.topLeft() + QPoint(kKnobOffset, 0) + p);
+            const auto outside = std::count_if(placed.begin(), placed.end(),
+                                               [&](const QPoint& p) { return !stop.contains(p); });
+            EXPECT_EQ(outside, 0) << "knob pixels off level " << k << "'s stop at " << stop.x();
+            EXPECT_TRUE(near(centreOf(placed), QRectF(stop).center())) << "knob at " << stop.x();
+        }
+
+        // Marks: where the pointed-at and selected pictures differ from the plain one along the
+        // row (the level's selector ring lies more than ten pixels to the left).
+        const QRect band =
+            QRect(stops.front().topLeft(), stops.back().bottomRight()).adjusted(-10, -10, 10, 10);
+        for (const QImage& picture : states) {
+            std::vector<std::vector<QPoint>> marks(stops.size());
+            int outside = 0;
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = band.left(); x <= band.right(); ++x) {
+                    if (picture.pixel(x, y) == normal.pixel(x, y))
+                        continue;
+                    const auto stop = std::find_if(stops.begin(), stops.end(), [&](const QRect& r) {
+                        return r.contains(x, y);
+                    });
+                    if (stop == stops.end())
+                        ++outside;
+                    else
+                        marks[static_cast<std::size_t>(stop - stops.begin())].push_back({x, y});
+                }
+            EXPECT_EQ(outside, 0) << "mark pixels between or beside level " << k << "'s stops";
+            for (std::size_t i = 0; i < stops.size(); ++i) {
+                ASSERT_FALSE(marks[i].empty());
+                EXPECT_TRUE(near(centreOf(marks[i]), QRectF(stops[i]).center()))
+                    << "mark of level " << k << " stop at " << stops[i].x();
+            }
         }
     }
 }

@@ -8,10 +8,6 @@ namespace skingen
 namespace
 {
 
-// DPI steps from left to right on the track: 1200, 1600, 2000, 2400, 3200 (step 0 is the
-// highest value).
-constexpr int kStepAtPosition[5] = {1, 2, 3, 4, 0};
-
 Design makeDesign()
 {
     Design d;
@@ -22,7 +18,10 @@ Design makeDesign()
     d.pickerItemHeight = 30;
     d.mainPicker = QSize(150, 10 * d.pickerItemHeight + 1);
     d.subPicker = QSize(150, 12 * d.pickerItemHeight + 1);
-    d.knob = QSize(30, 26);
+    // DPI stops touch their neighbours, so no press between two stops falls through to a window
+    // drag; the knob has the size of a stop.
+    constexpr int kStopWidth = 36;
+    d.knob = QSize(kStopWidth, 26);
 
     auto& m = d.main.areas;
     auto add = [](std::vector<Area>& list, int key, const char* label, QRect rect, QString text,
@@ -66,15 +65,16 @@ Design makeDesign()
         add(m, 37 + k, "level colour", {426, y + 1, 24, 24}, "", Look::Swatch, k);
         add(m, 41 + k, "level select", {528, y, 26, 26}, "", Look::Radio, k);
         for (int position = 0; position < 5; ++position) {
-            const int step = kStepAtPosition[position];
-            add(m, 45 + 5 * k + step, "dpi stop", {566 + 36 * position, y, 30, 26}, "", Look::Stop,
+            const int step = kDpiStepAtPosition[position];
+            add(m, 45 + 5 * k + step, "dpi stop",
+                {566 + kStopWidth * position, y, kStopWidth, d.knob.height()}, "", Look::Stop,
                 step);
         }
         add(m, 65 + k, "level current", {535, y + 7, 12, 12}, "", Look::RadioDot, k);
     }
     add(m, 34, "column", {458, 150, 64, 20}, "开关", Look::Plain);
     add(m, 35, "column", {524, 150, 34, 20}, "当前", Look::Plain);
-    add(m, 36, "column", {566, 150, 180, 20}, "灵敏度", Look::Plain);
+    add(m, 36, "column", {566, 150, 5 * kStopWidth, 20}, "灵敏度", Look::Plain);
 
     // Main page: the wheel.
     add(m, 31, "heading", {424, 398, 72, 24}, "滚轮模式", Look::Plain);

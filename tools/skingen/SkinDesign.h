@@ -68,6 +68,15 @@ struct Design {
     QSize knob; // dpi_slider.jpg, the size of a DPI stop
 };
 
+// DPI steps from left to right on the track: 1200, 1600, 2000, 2400, 3200 (step 0 is the
+// highest value).
+inline constexpr int kDpiStepAtPosition[5] = {1, 2, 3, 4, 0};
+
+// The program draws the knob of a DPI level this many pixels right of the chosen stop's area
+// (the knob picture's top-left corner at the area's x + kKnobOffset, its y), so the knob picture
+// carries its disc that far left of its own centre to sit centred on the stop.
+inline constexpr int kKnobOffset = 7;
+
 const Design& design();
 
 // The area of a key in a screen's list (the table holds every key once).

@@ -304,23 +304,15 @@ void drawRadio(QPainter& p, const QRect& r, State s)
         dot(p, c, 5, palette::accent);
 }
 
-QPointF stopCentre(const QRect& r)
-{
-    // The knob is drawn seven pixels right of the stop's area, so the stop's mark sits at the
-    // middle of where the knob lands.
-    return QPointF(r.x() + 7 + r.width() / 2.0, QRectF(r).center().y());
-}
-
 void drawStop(QPainter& p, const QRect& r, State s)
 {
-    const QPointF c = stopCentre(r);
+    // The mark sits in the middle of the stop, where the knob lands (paintKnob).
+    const QPointF c = QRectF(r).center();
     switch (s) {
     case State::Normal:
         dot(p, c, 3, palette::textDim);
         break;
     case State::Over:
-        // The mark sits 22 pixels into a 30-pixel area (see stopCentre): a larger halo would be
-        // cut flat by the area's right edge.
         dot(p, c, 7, withAlpha(palette::accent, 60));
         dot(p, c, 4, palette::accent);
         break;
@@ -539,14 +531,16 @@ QImage paintMainPage(State s)
         const qreal y = QRectF(first).center().y();
         p.save();
         p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 2, Qt::SolidLine, Qt::RoundCap));
-        // The track spans all the knob can cover (it lands seven pixels right of a stop and
-        // carries a piece of track), so no stub of it shows past the first or last stop.
-        p.drawLine(QPointF(first.left() + 7, y), QPointF(last.left() + 7 + last.width(), y));
+        // The track spans all the knob can cover (it lands kKnobOffset pixels right of a stop
+        // and carries a piece of track), so no stub of it shows past the last stop; it starts
+        // with the first stop, so that it reaches about as far past the first mark as past
+        // the last.
+        p.drawLine(QPointF(first.left(), y), QPointF(last.left() + kKnobOffset + last.width(), y));
         p.restore();
+        // The values under the stops, left to right.
         for (int position = 0; position < 5; ++position) {
-            const QRect stop = QRect(566 + 36 * position, first.top(), 30, 26);
-            const QPointF c = stopCentre(stop);
-            staticText(p, QRect(int(c.x()) - 18, stop.bottom() + 1, 36, 14),
+            const QRect stop = areaOf(d.main, 45 + 5 * k + kDpiStepAtPosition[position]).rect;
+            staticText(p, QRect(stop.x(), stop.bottom() + 1, stop.width(), 14),
                        QString::fromUtf8(values[position]), palette::textDim, uiFont(10),
                        Qt::AlignCenter);
         }
@@ -748,13 +742,16 @@ QImage paintKnob()
     QImage image = canvas(d.knob, palette::card);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(d.knob.width() / 2.0, d.knob.height() / 2.0);
+    // The program places the picture kKnobOffset pixels right of the stop: the disc sits that
+    // far left of the picture's centre, so it lands on the middle of the stop, whole inside it.
+    const QPointF c(d.knob.width() / 2.0 - kKnobOffset, d.knob.height() / 2.0);
     // The track passes under the knob, as on the page.
     p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 2));
     p.drawLine(QPointF(0, c.y()), QPointF(d.knob.width(), c.y()));
     p.setPen(Qt::NoPen);
+    // The halo stays off the picture's first column, which must continue the page's track.
     p.setBrush(withAlpha(palette::accent, 55));
-    p.drawEllipse(c, 12, 12);
+    p.drawEllipse(c, 10, 10);
     p.setBrush(palette::accent);
     p.drawEllipse(c, 8, 8);
     p.setBrush(QColor(0xe9, 0xfb, 0xf8));
