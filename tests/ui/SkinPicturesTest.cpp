@@ -1,5 +1,6 @@
 // The default skin's state pictures differ only inside the areas the program copies from them:
 // anything drawn outside an area would never show, or would show in the wrong state.
+#include "ProgramIcon.h"
 #include "SkinDesign.h"
 #include "SkinPainter.h"
 
@@ -227,13 +228,13 @@ TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
 
 TEST(ProgramIconPictures, EverySizeIsATileOnATransparentGround)
 {
-    for (const int size : kIconSizes) {
-        const QImage icon = paintIcon(size);
+    for (const int size : kProgramIconSizes) {
+        const QImage icon = paintProgramIcon(size);
         ASSERT_EQ(icon.size(), QSize(size, size));
         EXPECT_TRUE(icon.hasAlphaChannel());
         EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size << ": the corner stays clear";
         EXPECT_EQ(qAlpha(icon.pixel(size / 2, size - size / 8)), 255) << size;
-        // The mark's dark stroke and the accent tile both show, even at 16 pixels.
+        // The dark tile and the accent mouse on it both show, even at 16 pixels.
         int dark = 0, accent = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -244,6 +245,6 @@ TEST(ProgramIconPictures, EverySizeIsATileOnATransparentGround)
                     ++accent;
             }
         EXPECT_GT(dark, 0) << size;
-        EXPECT_GT(accent, size * size / 4) << size;
+        EXPECT_GT(accent, size * size / 8) << size;
     }
 }

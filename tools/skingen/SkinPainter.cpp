@@ -419,30 +419,19 @@ void drawArea(QPainter& p, const Area& area, State s)
 
 // ---- Shared parts of the three pages ------------------------------------------------------
 
-// The program's mark: a rounded accent tile with a V, drawn to fill the square logo (28 × 28 in
-// the title bar, every size of the program's icon).
-void drawLogo(QPainter& p, const QRectF& logo)
+void drawBrand(QPainter& p)
 {
-    const qreal s = logo.width() / 28.0;
-    auto at = [&](qreal x, qreal y) { return logo.topLeft() + QPointF(x * s, y * s); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF logo(24, 14, 28, 28);
     QLinearGradient gradient(logo.topLeft(), logo.bottomRight());
     gradient.setColorAt(0, palette::accent);
     gradient.setColorAt(1, QColor(0x12, 0x8f, 0x82));
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
-    p.drawRoundedRect(logo, 7 * s, 7 * s);
-    p.setPen(QPen(QColor(0x08, 0x1c, 0x1a), 3 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({at(8, 7), at(14, 21), at(20, 7)}));
-    p.restore();
-}
-
-void drawBrand(QPainter& p)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    drawLogo(p, QRectF(24, 14, 28, 28));
+    p.drawRoundedRect(logo, 7, 7);
+    p.setPen(QPen(QColor(0x08, 0x1c, 0x1a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(32, 21), QPointF(38, 35), QPointF(44, 21)}));
     QFont brand = uiFont(17, QFont::Bold);
     brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
     staticText(p, QRect(62, 10, 150, 36), QStringLiteral("VIREVUR"), Qt::white, brand);
@@ -721,18 +710,6 @@ QImage paintPicker(State s, bool subPicker)
     p.setPen(QPen(QColor(0x3a, 0x40, 0x4b), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    return image;
-}
-
-QImage paintIcon(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    // A small margin, as desktop icons have, so the tile does not touch its neighbours.
-    const qreal margin = size / 16.0;
-    drawLogo(p, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
-    p.end();
     return image;
 }
 

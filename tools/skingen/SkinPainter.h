@@ -21,10 +21,6 @@ QImage paintWarning(State state);
 // A picker list: main (10 bands, items 7–10 open groups) or sub (12 bands).
 QImage paintPicker(State state, bool subPicker);
 QImage paintKnob();
-// The program's icon at size × size pixels, on a transparent background.
-QImage paintIcon(int size);
-// The sizes a desktop asks for (the hicolor icon theme's application sizes).
-inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // Window masks: black inside the outline, white outside.
 QImage paintMainMask();

@@ -6,11 +6,13 @@
 // SKINS_DIR receives every picture, the four skin definition files and "defMacro.dat";
 // --config writes a factory "config.ini", --macros a copy of the factory macros (the working
 // "Macro.dat"), --preview PNG copies of every picture for looking at them, --icons the program's
-// icon in every desktop size, laid out as an icon theme: ICON_THEME_DIR/NxN/apps/virevur.png.
+// icon as ICON_THEME_DIR/<n>x<n>/apps/virevur.png.
 
+#include "ProgramIcon.h"
 #include "SkinPainter.h"
 #include "SkinPreview.h"
 #include "SkinWriter.h"
+#include "platform/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +20,36 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <iostream>
 
 using namespace skingen;
 
 namespace
 {
+
+const virevur::ProgramUsage kUsage{"virevur-skingen",
+                                   R"(Usage: virevur-skingen SKINS_DIR [OPTION]...
+Draw the default skin into SKINS_DIR: its pictures, the four skin definition
+files and defMacro.dat.
+
+      --config FILE   also write the factory config.ini to FILE
+      --macros FILE   also write the factory macros (the working Macro.dat) to FILE
+      --preview DIR   also save PNG copies of every picture and page previews in DIR
+      --icons DIR     also draw the program's icon as DIR/<n>x<n>/apps/virevur.png
+      --help          display this help and exit
+      --version       output version information and exit
+)"};
+
+bool saveIcons(const QString& themeDir)
+{
+    bool ok = true;
+    for (const int size : kProgramIconSizes) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(size);
+        ok = QDir().mkpath(folder) &&
+             paintProgramIcon(size).save(folder + QStringLiteral("/virevur.png"), "PNG") && ok;
+    }
+    return ok;
+}
 
 bool savePicture(const QString& dir, const QString& name, const QImage& image,
                  const QString& previewDir)
@@ -54,6 +81,8 @@ bool savePicture(const QString& dir, const QString& name, const QImage& image,
 
 int main(int argc, char** argv)
 {
+    if (const auto status = virevur::answerStandardOption(argc, argv, kUsage, std::cout))
+        return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -134,13 +163,8 @@ int main(int argc, char** argv)
         ok = writeFactoryConfig(configPath) && ok;
     if (!macrosPath.isEmpty())
         ok = writeFactoryMacros(macrosPath) && ok;
-    if (!iconsDir.isEmpty()) {
-        for (const int size : kIconSizes) {
-            const QString folder = iconsDir + QStringLiteral("/%1x%1/apps").arg(size);
-            ok =
-                QDir().mkpath(folder) && paintIcon(size).save(folder + "/virevur.png", "PNG") && ok;
-        }
-    }
+    if (!iconsDir.isEmpty())
+        ok = saveIcons(iconsDir) && ok;
     if (!previewDir.isEmpty())
         for (int page = 0; page < 5; ++page)
             composePreview(skinsDir, page)
