@@ -1,9 +1,11 @@
 #include "app/Program.h"
 
 #include "app/PowerEvents.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SkinReader.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <chrono>
@@ -81,6 +83,9 @@ void Program::initialise(WindowStart start)
     m_flags.blinkRunning = true;
     startBlinkThread();
 
+    // The application's icon: the window's, and every window's the program opens.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_window->setWindowIcon(programIcon());
     m_window->setWindowTitle(QStringLiteral("Virevur"));
 
     SkinReader reader(*m_port, [this] { closeProgram(); });
