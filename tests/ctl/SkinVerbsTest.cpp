@@ -3,9 +3,11 @@
 #include "profiles/SettingsModel.h"
 #include "tests/RunCommand.h"
 #include "tests/ctl/CtlTestSupport.h"
+#include "ui/DialogPainters.h"
 #include "ui/MainPainter.h"
 #include "ui/SkinImages.h"
 #include "ui/SkinReader.h"
+#include "ui/SkinText.h"
 
 #include <QImage>
 
@@ -244,6 +246,100 @@ TEST(SkinRenderTest, PagesAreTheWindowsOwnPaintingCutToItsShape)
         }
         EXPECT_GT(inside, 0);
         EXPECT_GT(outside, 0) << "the default skin's window has rounded corners";
+    }
+}
+
+SkinLayout defaultLayout()
+{
+    RecordingWindowPort window;
+    SkinReader reader(window, {});
+    SkinLayout layout;
+    reader.loadLayout(kSkin, layout);
+    reader.loadWarningLayout(kSkin, layout);
+    return layout;
+}
+
+QImage renderedPage(const test::TempDir& dir, const std::vector<std::string>& options)
+{
+    const auto out = dir / "page.png";
+    std::vector<std::string> arguments{"skin", "render", kSkin.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.begin() + 4, out.string());
+    const test::VerbRun result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(SkinRenderTest, PickersAreThePickerWindowsOwnPainting)
+{
+    test::TempDir dir;
+    const SkinLayout layout = defaultLayout();
+    DecodingPictures pictures(QString::fromStdString(kSkin.string()));
+    const auto mask = [&](const PickerPictures& names) {
+        return pictures.picture(QString::fromLatin1(names.mask)).size();
+    };
+    const auto names = [&](int first, int count) {
+        QStringList texts;
+        for (int code = first; code < first + count; ++code)
+            texts << fromUtf8(layout.functionNames[static_cast<std::size_t>(code)]);
+        return texts;
+    };
+
+    const PickerGeometry main =
+        pickerGeometry(mask(kMainPickerPictures), kMainPickerBands, kMainPickerBands);
+    EXPECT_EQ(
+        renderedPage(dir, {"picker", "--hover", "3"}),
+        paintPickerList(pictures, kMainPickerPictures, main, 3, false, names(1, 10), pickerFont()));
+    EXPECT_EQ(
+        renderedPage(dir, {"picker", "--hover", "8", "--pressed"}),
+        paintPickerList(pictures, kMainPickerPictures, main, 8, true, names(1, 10), pickerFont()));
+
+    const PickerGeometry shortcuts = pickerGeometry(mask(kSubPickerPictures), kSubPickerBands, 10);
+    EXPECT_EQ(renderedPage(dir, {"picker", "--group", "10", "--hover", "2"}),
+              paintPickerList(pictures, kSubPickerPictures, shortcuts, 2, false, names(31, 10),
+                              pickerFont()));
+
+    // The macro group lists the macros of the file given, and has nothing to show without one.
+    const auto macros = dir / "Macro.dat";
+    writeBytes(macros, "[Macros]\r\nmacroNum=0\r\n");
+    ASSERT_EQ(run({"macros", "add", macros.string(), "连发"}).status, 0);
+    ASSERT_EQ(run({"macros", "add", macros.string(), "跳跃"}).status, 0);
+    const PickerGeometry two = pickerGeometry(mask(kSubPickerPictures), kSubPickerBands, 2);
+    EXPECT_EQ(renderedPage(dir, {"picker", "--group", "9", "--macros", macros.string()}),
+              paintPickerList(pictures, kSubPickerPictures, two, kNoEntry, false,
+                              {QStringLiteral("连发"), QStringLiteral("跳跃")}, pickerFont()));
+    const test::VerbRun empty =
+        run({"skin", "render", kSkin.string(), "picker", (dir / "x.png").string(), "--group", "9"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("the macro group has no items"), std::string::npos) << empty.err;
+}
+
+TEST(SkinRenderTest, WarningIsTheDialogsOwnPaintingCutToItsShape)
+{
+    test::TempDir dir;
+    const SkinLayout layout = defaultLayout();
+    DecodingPictures pictures(QString::fromStdString(kSkin.string()));
+    const QImage mask = pictures.picture(QStringLiteral("warning_mask.bmp"));
+    const QRegion shape = buildMaskShape(mask);
+    for (const int hover : {kNoEntry, 1, 2}) {
+        const auto out = dir / "warning.png";
+        std::vector<std::string> arguments{"skin", "render", kSkin.string(), "warning",
+                                           out.string()};
+        if (hover != kNoEntry)
+            arguments.insert(arguments.end(), {"--hover", std::to_string(hover)});
+        ASSERT_EQ(run(arguments).status, 0);
+        const QImage rendered(QString::fromStdString(out.string()));
+        const QImage painted =
+            paintWarningDialog(pictures, layout.warningEntries, mask.size(), hover, warningFont());
+        ASSERT_EQ(rendered.size(), mask.size());
+        for (int y = 0; y < mask.height(); ++y) {
+            for (int x = 0; x < mask.width(); ++x) {
+                if (shape.contains(QPoint(x, y)))
+                    ASSERT_EQ(rendered.pixel(x, y), painted.pixel(x, y) | 0xFF000000u) << hover;
+                else
+                    ASSERT_EQ(qAlpha(rendered.pixel(x, y)), 0) << hover;
+            }
+        }
     }
 }
 

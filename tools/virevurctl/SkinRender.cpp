@@ -8,13 +8,17 @@
 #include "profiles/ProfileStore.h"
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/Verbs.h"
+#include "ui/DialogPainters.h"
 #include "ui/MainPainter.h"
+#include "ui/PickerControllers.h"
 #include "ui/SkinImages.h"
 #include "ui/SkinReader.h"
+#include "ui/SkinText.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include <memory>
 
@@ -77,7 +81,7 @@ struct RenderRequest {
     std::optional<std::string> macros;
     int hover = kNoEntry;
     bool pressed = false;
-    int group = 7;
+    std::optional<int> group;
 };
 
 std::optional<UiPage> windowPage(const std::string& name)
@@ -123,8 +127,66 @@ std::optional<std::string> fillState(const RenderRequest& request, MainPaintStat
         const int current = table.currentMacro();
         if (current >= 0 && current < kMacroSlotCount)
             state.currentMacroRepeatMode = table.record(current).repeatMode;
+        state.macroCount = table.macroCount();
     }
     return std::nullopt;
+}
+
+int save(const Context& context, const QImage& image, const std::filesystem::path& output)
+{
+    if (!image.save(toQString(output), "PNG"))
+        return failure(context, "cannot write " + output.string());
+    return kExitSuccess;
+}
+
+// The main picker's list, or with a group the sub-picker that group item opens, as the picker
+// windows paint them.
+int renderPicker(const RenderRequest& request, const SkinLayout& layout, const Context& context)
+{
+    MainPaintState state;
+    if (const auto reason = fillState(request, state, context.err))
+        return failure(context, *reason);
+    DecodingPictures pictures(toQString(request.skinsDir));
+    const PickerPictures& names = request.group ? kSubPickerPictures : kMainPickerPictures;
+    const QSize mask = pictures.picture(QString::fromLatin1(names.mask)).size();
+    const int items =
+        request.group ? subPickerItemCount(*request.group, state.macroCount) : kMainPickerBands;
+    const PickerGeometry geometry =
+        pickerGeometry(mask, request.group ? kSubPickerBands : kMainPickerBands, items);
+    if (geometry.listHeight <= 0)
+        return failure(context, items == 0
+                                    ? "the macro group has no items: --macros names no "
+                                      "file with macros"
+                                    : std::string(names.mask) + " in " + request.skinsDir.string() +
+                                          " is missing or cannot be decoded");
+    QStringList texts;
+    for (int item = 1; item <= items; ++item) {
+        if (request.group == kMacroGroupItem)
+            texts << fromUtf8(state.macroNames[static_cast<std::size_t>(item - 1)]);
+        else if (request.group)
+            texts << fromUtf8(
+                layout
+                    .functionNames[static_cast<std::size_t>(subPickerCode(*request.group, item))]);
+        else
+            texts << fromUtf8(layout.functionNames[static_cast<std::size_t>(item)]);
+    }
+    return save(context,
+                paintPickerList(pictures, names, geometry, request.hover, request.pressed, texts,
+                                pickerFont()),
+                request.output);
+}
+
+// The left-button warning, cut to its mask's shape; --hover 1 and 2 light its two buttons.
+int renderWarning(const RenderRequest& request, const SkinLayout& layout, const Context& context)
+{
+    const QImage mask(toQString(request.skinsDir / "warning_mask.bmp"));
+    if (mask.isNull())
+        return failure(context, "warning_mask.bmp in " + request.skinsDir.string() +
+                                    " is missing or cannot be decoded");
+    DecodingPictures pictures(toQString(request.skinsDir));
+    const QImage dialog = paintWarningDialog(pictures, layout.warningEntries, mask.size(),
+                                             request.hover, warningFont());
+    return save(context, shaped(dialog, mask), request.output);
 }
 
 int renderWindowPage(const RenderRequest& request, UiPage page, const SkinLayout& layout,
@@ -145,10 +207,7 @@ int renderWindowPage(const RenderRequest& request, UiPage page, const SkinLayout
 
     DecodingPictures pictures(toQString(request.skinsDir));
     MainPainter painter(layout, pictures);
-    const QImage image = shaped(painter.paint(state, mask.size()), mask);
-    if (!image.save(toQString(request.output), "PNG"))
-        return failure(context, "cannot write " + request.output.string());
-    return kExitSuccess;
+    return save(context, shaped(painter.paint(state, mask.size()), mask), request.output);
 }
 
 } // namespace
@@ -183,10 +242,13 @@ int renderSkinPage(const std::vector<std::string>& arguments, const Context& con
         request.group = *number;
     }
     const std::optional<UiPage> page = windowPage(request.page);
-    if (!page)
+    const bool picker = request.page == "picker";
+    if (!page && !picker && request.page != "warning")
         return usageError(context, kVerb,
                           "unknown page '" + request.page +
                               "' (main, advanced, color, picker or warning)");
+    if (request.group && !picker)
+        return usageError(context, kVerb, "--group is for the picker page");
 
     std::error_code fileError;
     if (!std::filesystem::is_directory(request.skinsDir, fileError))
@@ -201,6 +263,10 @@ int renderSkinPage(const std::vector<std::string>& arguments, const Context& con
     if (reader.missingFileReported())
         return failure(context, "a skin file is missing in " + request.skinsDir.string() +
                                     " (virevurctl skin check lists what)");
+    if (picker)
+        return renderPicker(request, layout, context);
+    if (!page)
+        return renderWarning(request, layout, context);
     return renderWindowPage(request, *page, layout, context);
 }
 
