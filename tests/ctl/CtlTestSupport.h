@@ -57,6 +57,17 @@ inline ctl::Services servicesIn(const std::filesystem::path& dir, SimulatedMouse
     return services;
 }
 
+// The arguments with every one equal to placeholder replaced by value (a file of the test's).
+inline std::vector<std::string> replaced(std::vector<std::string> arguments,
+                                         const std::string& placeholder, const std::string& value)
+{
+    for (std::string& argument : arguments) {
+        if (argument == placeholder)
+            argument = value;
+    }
+    return arguments;
+}
+
 struct VerbRun {
     int status = -1;
     std::string out;

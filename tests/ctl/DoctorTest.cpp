@@ -2,6 +2,7 @@
 // open to this user or not, the rule installed or not), on data files, and as printed.
 #include "tools/virevurctl/Doctor.h"
 #include "tests/RunCommand.h"
+#include "tests/ScopedEnv.h"
 #include "tests/ctl/CtlTestSupport.h"
 #include "tests/ctl/HeldXConnection.h"
 #include "tools/virevurctl/DataFileCheck.h"
@@ -299,47 +300,23 @@ TEST(DoctorTest, NodesThatThisUserCannotOpenFailWithTheFix)
     EXPECT_TRUE(verdict.starts_with("pass|")) << verdict;
 }
 
-// An environment variable for the length of a test.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnv;
 
 TEST(DoctorTest, SyntheticInputReachesTheSessionOrSaysWhatToInstall)
 {
     SystemTree tree;
-    ScopedEnvironment noForce("VIREVUR_INPUT", nullptr);
+    ScopedEnv noForce("VIREVUR_INPUT", nullptr);
     {
         // A uinput node that opens for writing: keys reach every application.
         writeBytes(tree.root / "dev/uinput", "");
-        ScopedEnvironment session("XDG_SESSION_TYPE", "wayland");
+        ScopedEnv session("XDG_SESSION_TYPE", "wayland");
         const auto input = check(ctl::runDoctorChecks(tree.services()), "session");
         EXPECT_EQ(input.status, Status::Pass) << input.detail;
         EXPECT_NE(input.detail.find("Wayland session; uinput:"), std::string::npos) << input.detail;
         std::filesystem::remove(tree.root / "dev/uinput");
     }
     {
-        ScopedEnvironment forced("VIREVUR_INPUT", "none");
+        ScopedEnv forced("VIREVUR_INPUT", "none");
         const auto input = check(ctl::runDoctorChecks(tree.services()), "session");
         EXPECT_EQ(input.status, Status::Fail);
         EXPECT_NE(input.detail.find("none: forced by VIREVUR_INPUT"), std::string::npos)
@@ -352,9 +329,9 @@ TEST(DoctorTest, SyntheticInputReachesTheSessionOrSaysWhatToInstall)
         test::HeldXConnection held;
         if (!held.open())
             GTEST_SKIP() << "no X display";
-        ScopedEnvironment x11("XDG_SESSION_TYPE", "x11");
+        ScopedEnv x11("XDG_SESSION_TYPE", "x11");
         EXPECT_EQ(check(ctl::runDoctorChecks(tree.services()), "session").status, Status::Pass);
-        ScopedEnvironment wayland("XDG_SESSION_TYPE", "wayland");
+        ScopedEnv wayland("XDG_SESSION_TYPE", "wayland");
         const auto input = check(ctl::runDoctorChecks(tree.services()), "session");
         EXPECT_EQ(input.status, Status::Fail);
         EXPECT_NE(input.detail.find("Wayland session; xtest:"), std::string::npos) << input.detail;

@@ -69,13 +69,9 @@ class MacroEditTest : public ::testing::TestWithParam<MacroCase>
 protected:
     void SetUp() override { writeMacros(file); }
 
-    test::VerbRun run(std::vector<std::string> arguments)
+    test::VerbRun run(const std::vector<std::string>& arguments)
     {
-        for (std::string& argument : arguments) {
-            if (argument == "FILE")
-                argument = file.string();
-        }
-        return runVerb(arguments, services);
+        return runVerb(test::replaced(arguments, "FILE", file.string()), services);
     }
 
     test::TempDir dir;

@@ -128,13 +128,9 @@ protected:
                    "[FUN_STRING]\r\n5=后退\r\n19=取色键\r\n26=静音\r\n27=保留\r\n28=保留\r\n");
     }
 
-    test::VerbRun run(std::vector<std::string> arguments)
+    test::VerbRun run(const std::vector<std::string>& arguments)
     {
-        for (std::string& argument : arguments) {
-            if (argument == "CONFIG")
-                argument = config.string();
-        }
-        return runVerb(arguments, services);
+        return runVerb(test::replaced(arguments, "CONFIG", config.string()), services);
     }
 
     test::TempDir dir;

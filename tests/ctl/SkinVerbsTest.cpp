@@ -186,14 +186,47 @@ TEST(SkinCheckTest, Usage)
     EXPECT_EQ(run({"skin", "check", "/nonexistent"}).status, 1);
 }
 
-// The page as the window paints it, for comparison: the same layout, pictures and state.
-QImage paintedPage(UiPage page, int hover)
+SkinLayout defaultLayout()
 {
     RecordingWindowPort window;
     SkinReader reader(window, {});
     SkinLayout layout;
     reader.loadLayout(kSkin, layout);
     reader.loadWarningLayout(kSkin, layout);
+    return layout;
+}
+
+// How a rendered picture matches the painting it must show: pixel for pixel inside the window's
+// shape, transparent outside it.
+struct ShapedMatch {
+    int inside = 0;
+    int outside = 0;
+    int wrongInside = 0;
+    int opaqueOutside = 0;
+};
+
+ShapedMatch compareShaped(const QImage& rendered, const QImage& painted, const QRegion& shape)
+{
+    ShapedMatch match;
+    for (int y = 0; y < rendered.height(); ++y) {
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb pixel = rendered.pixel(x, y);
+            if (shape.contains(QPoint(x, y))) {
+                ++match.inside;
+                match.wrongInside += pixel != (painted.pixel(x, y) | 0xFF000000u);
+            } else {
+                ++match.outside;
+                match.opaqueOutside += qAlpha(pixel) != 0;
+            }
+        }
+    }
+    return match;
+}
+
+// The page as the window paints it, for comparison: the same layout, pictures and state.
+QImage paintedPage(UiPage page, int hover)
+{
+    const SkinLayout layout = defaultLayout();
     SettingsModel model;
     model.setFactoryProfile();
     MainPaintState state;
@@ -230,33 +263,12 @@ TEST(SkinRenderTest, PagesAreTheWindowsOwnPaintingCutToItsShape)
         EXPECT_EQ(result.out, "");
         const QImage rendered(QString::fromStdString(out.string()));
         ASSERT_EQ(rendered.size(), mask.size());
-        const QImage painted = paintedPage(c.page, c.hover);
-        int inside = 0, outside = 0;
-        for (int y = 0; y < mask.height(); ++y) {
-            for (int x = 0; x < mask.width(); ++x) {
-                const QRgb pixel = rendered.pixel(x, y);
-                if (shape.contains(QPoint(x, y))) {
-                    ASSERT_EQ(pixel, painted.pixel(x, y) | 0xFF000000u) << c.name << x << "," << y;
-                    ++inside;
-                } else {
-                    ASSERT_EQ(qAlpha(pixel), 0) << c.name << x << "," << y;
-                    ++outside;
-                }
-            }
-        }
-        EXPECT_GT(inside, 0);
-        EXPECT_GT(outside, 0) << "the default skin's window has rounded corners";
+        const ShapedMatch match = compareShaped(rendered, paintedPage(c.page, c.hover), shape);
+        EXPECT_EQ(match.wrongInside, 0) << c.name;
+        EXPECT_EQ(match.opaqueOutside, 0) << c.name;
+        EXPECT_GT(match.inside, 0);
+        EXPECT_GT(match.outside, 0) << "the default skin's window has rounded corners";
     }
-}
-
-SkinLayout defaultLayout()
-{
-    RecordingWindowPort window;
-    SkinReader reader(window, {});
-    SkinLayout layout;
-    reader.loadLayout(kSkin, layout);
-    reader.loadWarningLayout(kSkin, layout);
-    return layout;
 }
 
 QImage renderedPage(const test::TempDir& dir, const std::vector<std::string>& options)
@@ -332,14 +344,10 @@ TEST(SkinRenderTest, WarningIsTheDialogsOwnPaintingCutToItsShape)
         const QImage painted =
             paintWarningDialog(pictures, layout.warningEntries, mask.size(), hover, warningFont());
         ASSERT_EQ(rendered.size(), mask.size());
-        for (int y = 0; y < mask.height(); ++y) {
-            for (int x = 0; x < mask.width(); ++x) {
-                if (shape.contains(QPoint(x, y)))
-                    ASSERT_EQ(rendered.pixel(x, y), painted.pixel(x, y) | 0xFF000000u) << hover;
-                else
-                    ASSERT_EQ(qAlpha(rendered.pixel(x, y)), 0) << hover;
-            }
-        }
+        const ShapedMatch match = compareShaped(rendered, painted, shape);
+        EXPECT_EQ(match.wrongInside, 0) << hover;
+        EXPECT_EQ(match.opaqueOutside, 0) << hover;
+        EXPECT_GT(match.outside, 0) << "the default warning has rounded corners";
     }
 }
 

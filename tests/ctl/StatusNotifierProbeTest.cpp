@@ -1,5 +1,6 @@
 // The doctor's question to the session bus: is a StatusNotifierWatcher (the tray host of most
 // desktops) there? Asked of a bus of the test's own.
+#include "tests/ScopedEnv.h"
 #include "tests/app/PrivateSessionBus.h"
 #include "tools/virevurctl/Services.h"
 
@@ -35,21 +36,11 @@ TEST(StatusNotifierProbeTest, AsksTheSessionBusForTheWatcher)
 
 TEST(StatusNotifierProbeTest, WithoutASessionBusNothingIsStarted)
 {
-    const std::string address =
-        std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
-    const std::string runtime =
-        std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+    const test::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    const test::ScopedEnv runtime("XDG_RUNTIME_DIR", "/nonexistent");
     ctl::Services services;
     ctl::addQtServices(services);
     EXPECT_EQ(services.statusNotifierWatcher(), std::nullopt);
-    if (!address.empty())
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    if (!runtime.empty())
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 #include "platform/linux/ProcessPaths.h"
 
+#include "../ScopedEnv.h"
 #include "../TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,31 +156,7 @@ TEST_F(DataPathsTest, TheUsersOwnSkinFolderIsPreferred)
     EXPECT_EQ(start().skinsDir, userDir() / "skins");
 }
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnv;
 
 TEST(ConfigHomeTest, FollowsTheXdgVariableOnlyWhenItIsAnAbsolutePath)
 {

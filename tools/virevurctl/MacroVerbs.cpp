@@ -69,6 +69,21 @@ std::optional<int> findMacro(const MacroTable& table, const std::string& text)
     return std::nullopt;
 }
 
+// Loads MACRO_FILE and finds MACRO in it (the first two arguments); gives the macro's index, or
+// sets status to the failure.
+std::optional<int> openMacro(const Context& context, MacroTable& table,
+                             const std::vector<std::string>& arguments, int& status)
+{
+    if (const auto reason = loadExisting(table, arguments[0])) {
+        status = failure(context, *reason);
+        return std::nullopt;
+    }
+    const std::optional<int> index = findMacro(table, arguments[1]);
+    if (!index)
+        status = failure(context, "no macro " + arguments[1] + " in " + arguments[0]);
+    return index;
+}
+
 // The name as a slot stores it (cut to 19 UTF-16 code units), told when it was cut.
 std::u16string storedName(const Context& context, const std::string& name)
 {
@@ -153,14 +168,13 @@ int runMacrosDelete(const std::vector<std::string>& arguments, const Context& co
     if (arguments.size() != 2)
         return usageError(context, "macros delete");
     MacroTable table;
-    if (const auto reason = loadExisting(table, arguments[0]))
-        return failure(context, *reason);
-    const std::optional<int> index = findMacro(table, arguments[1]);
+    int status = kExitSuccess;
+    const std::optional<int> index = openMacro(context, table, arguments, status);
     if (!index)
-        return failure(context, "no macro " + arguments[1] + " in " + arguments[0]);
+        return status;
     const int last = table.macroCount() - 1;
     table.deleteMacro(*index);
-    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+    if (status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
     // Buttons select macros by slot, and the stored profiles are not rewritten.
     if (*index < last)
@@ -176,11 +190,10 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     if (arguments.size() != 3)
         return usageError(context, "macros rename");
     MacroTable table;
-    if (const auto reason = loadExisting(table, arguments[0]))
-        return failure(context, *reason);
-    const std::optional<int> index = findMacro(table, arguments[1]);
+    int status = kExitSuccess;
+    const std::optional<int> index = openMacro(context, table, arguments, status);
     if (!index)
-        return failure(context, "no macro " + arguments[1] + " in " + arguments[0]);
+        return status;
     if (arguments[2].empty())
         return failure(context, "a macro needs a name");
     const std::u16string name = storedName(context, arguments[2]);
@@ -191,7 +204,7 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     MacroRecord record = table.record(*index);
     record.setName(name);
     table.setRecord(*index, record);
-    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+    if (status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
     context.out << *index << ' ' << utf16ToUtf8(name) << '\n';
     return kExitSuccess;

@@ -66,19 +66,46 @@ void noteRepair(const Context& context, const LoadedProfile& profile, ProfileSlo
                 << '\n';
 }
 
+// CONFIG_INI and SLOT, the first two arguments of the profile verbs, of which the verb takes
+// `count` in all (or at least `count` for `profile set`). status is a usage error or a failure
+// when they are not right.
+struct ProfileTarget {
+    std::filesystem::path file;
+    ProfileSlot slot = 0;
+    int status = kExitSuccess;
+};
+
+ProfileTarget profileTarget(const Context& context, const char* verb,
+                            const std::vector<std::string>& arguments, std::size_t count,
+                            bool atLeast = false)
+{
+    ProfileTarget target;
+    if (arguments.size() < count || (!atLeast && arguments.size() > count)) {
+        target.status = usageError(context, verb);
+        return target;
+    }
+    const std::optional<ProfileSlot> slot = parseUserSlot(arguments[1]);
+    if (!slot) {
+        target.status = usageError(context, verb, "SLOT must be a profile from 1 to 5");
+        return target;
+    }
+    target.slot = *slot;
+    target.file = arguments[0];
+    if (const auto reason = unreadableFile(target.file, false))
+        target.status = failure(context, *reason);
+    return target;
+}
+
 } // namespace
 
 int runProfileSet(const std::vector<std::string>& arguments, const Context& context)
 {
     const char* verb = "profile set";
-    if (arguments.size() < 3)
-        return usageError(context, verb);
-    const std::optional<ProfileSlot> slot = parseUserSlot(arguments[1]);
-    if (!slot)
-        return usageError(context, verb, "SLOT must be a profile from 1 to 5");
-    const std::filesystem::path file = arguments[0];
-    if (const auto reason = unreadableFile(file, false))
-        return failure(context, *reason);
+    const ProfileTarget target = profileTarget(context, verb, arguments, 3, true);
+    if (target.status != kExitSuccess)
+        return target.status;
+    const std::filesystem::path& file = target.file;
+    const ProfileSlot slot = target.slot;
 
     const std::filesystem::path skinsDir = context.services.programPaths().skinsDir;
     const ParsedAssignments parsed = parseAssignments({arguments.begin() + 2, arguments.end()},
@@ -90,7 +117,7 @@ int runProfileSet(const std::vector<std::string>& arguments, const Context& cont
 
     SettingsModel model;
     ProfileStore store(model, file);
-    const LoadedProfile profile = loadProfile(store, *slot);
+    const LoadedProfile profile = loadProfile(store, slot);
     ProfileSettings result = profile.loaded;
     applyAssignments(result, parsed.assignments);
     // Unlike the window, nothing is moved to keep a rule: a script gets exactly what it asked
@@ -98,39 +125,35 @@ int runProfileSet(const std::vector<std::string>& arguments, const Context& cont
     if (const std::string faults = describeFaults(result); !faults.empty())
         return failure(context, "refused, nothing written: " + faults);
 
-    noteRepair(context, profile, *slot);
+    noteRepair(context, profile, slot);
     model.workingSettings = result;
-    if (!store.saveProfile(*slot))
+    if (!store.saveProfile(slot))
         return failure(context, "cannot write " + file.string());
     return kExitSuccess;
 }
 
 int runProfileUse(const std::vector<std::string>& arguments, const Context& context)
 {
-    const char* verb = "profile use";
     std::vector<std::string> rest = arguments;
     const bool noApply = takeFlag(rest, "--no-apply");
-    if (rest.size() != 2)
-        return usageError(context, verb);
-    const std::optional<ProfileSlot> slot = parseUserSlot(rest[1]);
-    if (!slot)
-        return usageError(context, verb, "SLOT must be a profile from 1 to 5");
-    const std::filesystem::path file = rest[0];
-    if (const auto reason = unreadableFile(file, false))
-        return failure(context, *reason);
+    const ProfileTarget target = profileTarget(context, "profile use", rest, 2);
+    if (target.status != kExitSuccess)
+        return target.status;
+    const std::filesystem::path& file = target.file;
+    const ProfileSlot slot = target.slot;
 
     // As a profile tab click: the profile becomes current; it is recorded as the settings last
     // applied ("CurConfig" and slot 6), and the mouse, when it can be reached, gets it.
     SettingsModel model;
     ProfileStore store(model, file);
-    model.currentProfile = *slot;
-    const LoadedProfile profile = loadProfile(store, *slot);
-    noteRepair(context, profile, *slot);
-    if (!store.writeCurrentProfileNumber(*slot) || !store.saveProfile(kAppliedSlot))
+    model.currentProfile = slot;
+    const LoadedProfile profile = loadProfile(store, slot);
+    noteRepair(context, profile, slot);
+    if (!store.writeCurrentProfileNumber(slot) || !store.saveProfile(kAppliedSlot))
         return failure(context, "cannot write " + file.string());
 
     std::ostream& out = context.out;
-    out << "profile " << *slot << " is current";
+    out << "profile " << slot << " is current";
     if (noApply) {
         out << '\n';
         return kExitSuccess;
@@ -150,20 +173,14 @@ int runProfileUse(const std::vector<std::string>& arguments, const Context& cont
 
 int runProfileExport(const std::vector<std::string>& arguments, const Context& context)
 {
-    const char* verb = "profile export";
-    if (arguments.size() != 3)
-        return usageError(context, verb);
-    const std::optional<ProfileSlot> slot = parseUserSlot(arguments[1]);
-    if (!slot)
-        return usageError(context, verb, "SLOT must be a profile from 1 to 5");
-    const std::filesystem::path file = arguments[0];
-    if (const auto reason = unreadableFile(file, false))
-        return failure(context, *reason);
+    const ProfileTarget target = profileTarget(context, "profile export", arguments, 3);
+    if (target.status != kExitSuccess)
+        return target.status;
 
     // The window exports the profile on screen: the slot as loaded.
     SettingsModel model;
-    ProfileStore store(model, file);
-    store.loadProfile(*slot);
+    ProfileStore store(model, target.file);
+    store.loadProfile(target.slot);
     if (!store.exportProfile(arguments[2]))
         return failure(context, "cannot write " + arguments[2]);
     return kExitSuccess;
@@ -171,27 +188,21 @@ int runProfileExport(const std::vector<std::string>& arguments, const Context& c
 
 int runProfileImport(const std::vector<std::string>& arguments, const Context& context)
 {
-    const char* verb = "profile import";
-    if (arguments.size() != 3)
-        return usageError(context, verb);
-    const std::optional<ProfileSlot> slot = parseUserSlot(arguments[1]);
-    if (!slot)
-        return usageError(context, verb, "SLOT must be a profile from 1 to 5");
-    const std::filesystem::path file = arguments[0];
+    const ProfileTarget target = profileTarget(context, "profile import", arguments, 3);
+    if (target.status != kExitSuccess)
+        return target.status;
     const std::filesystem::path exchange = arguments[2];
-    if (const auto reason = unreadableFile(file, false))
-        return failure(context, *reason);
     if (const auto reason = unreadableFile(exchange, false))
         return failure(context, *reason);
 
     // The window's import followed by its save into the profile.
     SettingsModel model;
-    ProfileStore store(model, file);
+    ProfileStore store(model, target.file);
     if (!store.importProfile(exchange))
         return failure(context, "no profile in " + exchange.string() +
                                     " (it has no [Config7] section); nothing written");
-    if (!store.saveProfile(*slot))
-        return failure(context, "cannot write " + file.string());
+    if (!store.saveProfile(target.slot))
+        return failure(context, "cannot write " + target.file.string());
     return kExitSuccess;
 }
 
