@@ -23,6 +23,7 @@ namespace
 {
 
 using Status = ctl::DoctorCheck::Status;
+using test::ScopedEnv;
 using test::writeBytes;
 
 constexpr uid_t kNobody = 65534;
@@ -89,10 +90,12 @@ public:
         addRule(folder, "70-virevur.rules", test::readBytes(VIREVUR_UDEV_RULE));
     }
 
+    // The real services, with the tree named as the tool takes it from the environment.
     ctl::Services services() const
     {
+        const test::ScopedEnv system("VIREVUR_SYSTEM_ROOT", root.c_str());
         ctl::Services services = ctl::defaultServices();
-        services.systemRoot = root;
+        EXPECT_EQ(services.systemRoot, root);
         const std::filesystem::path folder = data;
         services.programPaths = [folder] { return ProgramPaths::fromAppDir(folder); };
         services.statusNotifierWatcher = [] { return std::optional<bool>(true); };
@@ -299,8 +302,6 @@ TEST(DoctorTest, NodesThatThisUserCannotOpenFailWithTheFix)
     verdict = asOrdinaryUser([&] { return nodesVerdict(tree); });
     EXPECT_TRUE(verdict.starts_with("pass|")) << verdict;
 }
-
-using test::ScopedEnv;
 
 TEST(DoctorTest, SyntheticInputReachesTheSessionOrSaysWhatToInstall)
 {
