@@ -304,7 +304,9 @@ std::optional<long> IniDocument::temporaryWriter(std::string_view entry, std::st
     // "." + fileName + "." + host + "." + pid + "." + counter + ".tmp", with this machine's host.
     const std::string prefix = "." + std::string(fileName) + "." + thisHost() + ".";
     constexpr std::string_view suffix = ".tmp";
-    if (!entry.starts_with(prefix) || !entry.ends_with(suffix))
+    // The prefix and the suffix may not overlap (".config.ini.host.tmp" names no writer).
+    if (entry.size() < prefix.size() + suffix.size() || !entry.starts_with(prefix) ||
+        !entry.ends_with(suffix))
         return std::nullopt;
     std::string_view rest = entry.substr(prefix.size());
     rest.remove_suffix(suffix.size());
