@@ -17,6 +17,9 @@ using namespace virevur;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program ends through its close sequence or an unplug, never because its last window
+    // closed: hidden in the tray it shows none.
+    app.setQuitOnLastWindowClosed(false);
 
     SingleInstance guard;
     if (!guard.acquire())
