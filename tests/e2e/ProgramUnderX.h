@@ -79,6 +79,9 @@ public:
     static QMenu* openPopupMenu();
     // The modal dialog shown now and holding the keyboard, or nullptr.
     static QWidget* openModalDialog();
+    // Answers the next file dialog: the name typed into it, then Enter until it has closed (the
+    // first Enter may only take a completion). answered is set once the dialog has gone.
+    void answerFileDialog(const std::string& name, bool& answered);
     // Clicks through the open popup menu: each text names an item of the menu the previous
     // item opened (compared without trailing spaces); the last one is chosen.
     bool chooseMenuItems(const QStringList& texts);

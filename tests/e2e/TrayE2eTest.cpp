@@ -36,8 +36,7 @@ protected:
     // as the window's state.)
     bool windowShown()
     {
-        return app->x().isViewable(app->program().window().winId()) &&
-               !app->program().isHidden();
+        return app->x().isViewable(app->program().window().winId()) && !app->program().isHidden();
     }
 
     // The program's icon, docked and shown by the notification area.
