@@ -1,7 +1,7 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
-//   virevur-demo --screenshots DIR  saves the three pages and the macro editor's context menu
-//                                   as DIR/page-*.png and ends
+//   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu and
+//                                   the tray menu as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
 //                                   the demo shows on; VIREVUR_INPUT does the same)
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 
@@ -87,6 +88,21 @@ bool saveEventMenuScreenshot(ProgramRuntime& runtime, const QString& folder)
     popup->hide();
     window.pointer().goToMainPage();
     return image.save(QDir(folder).filePath(QStringLiteral("page-advanced-menu.png")));
+}
+
+// The tray menu as the program draws it (where the notification area leaves the menu to the
+// program), its first item highlighted as under the pointer.
+bool saveTrayMenuScreenshot(Program& program, const QString& folder)
+{
+    QMenu* popup = program.trayMenu().subMenu(0);
+    if (!popup)
+        return false;
+    popup->popup(program.window().mapToGlobal(QPoint(40, 40)));
+    popup->setActiveAction(popup->actions().value(0));
+    settle(200);
+    const bool saved = popup->grab().save(QDir(folder).filePath(QStringLiteral("tray-menu.png")));
+    popup->hide();
+    return saved;
 }
 
 bool saveScreenshots(Program& program, const QString& folder)
@@ -184,7 +200,9 @@ int main(int argc, char** argv)
     if (screenshots) {
         const QString folder = arguments.at(screenshotFlag + 1);
         const bool pages = saveScreenshots(runs.back()->program(), folder);
-        code = pages && saveEventMenuScreenshot(*runs.back(), folder) ? 0 : 1;
+        const bool menus = saveEventMenuScreenshot(*runs.back(), folder) &&
+                           saveTrayMenuScreenshot(runs.back()->program(), folder);
+        code = pages && menus ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {
