@@ -64,16 +64,6 @@ private:
     CWyxMenu& m_trayMenu;
 };
 
-ProgramPaths ProgramPaths::fromAppDir(const std::filesystem::path& appDir)
-{
-    ProgramPaths paths;
-    paths.appDir = appDir;
-    paths.skinsDir = appDir / "skins";
-    paths.configPath = appDir / "config.ini";
-    paths.macroPath = appDir / "Macro.dat";
-    return paths;
-}
-
 QString Program::insertMousePrompt()
 {
     return QStringLiteral("請插入【") + QStringLiteral("Zozediv") + QStringLiteral("】USB鼠標");
@@ -143,7 +133,7 @@ void Program::startBlinkThread()
         m_flags.blinkRunning = false;
 }
 
-void Program::initialise()
+void Program::initialise(WindowStart start)
 {
     // The worker threads come first: they cope with a link that is not open yet.
     if (m_services.startDriverThread)
@@ -175,8 +165,12 @@ void Program::initialise()
     m_trayMenu->loadMenu(trayMenuResource());
     m_trayMenu->makeOwnerDrawn();
 
-    if (!ended())
-        m_window->show();
+    if (!ended()) {
+        if (start == WindowStart::Hidden)
+            addTrayIcon();
+        else
+            m_window->show();
+    }
 
     m_link.connected = discoverDevice(*m_services.hid, m_link);
     m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });

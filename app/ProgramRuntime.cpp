@@ -1,5 +1,7 @@
 #include "app/ProgramRuntime.h"
 
+#include "app/DbusNotifier.h"
+#include "app/MouseChangeNotifier.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
@@ -24,13 +26,32 @@ constexpr int kAltReleases = 7;
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
                                InputSynth& input, Shell& shell, Clock* clock)
+    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell, nullptr, clock)
+{
+}
+
+ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input,
+                               Shell& shell, DesktopNotifier* notifier, Clock* clock)
     : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
       m_macros(std::make_unique<MacroTable>())
 {
     ProgramServices services;
     services.hid = &hid;
-    m_program = std::make_unique<Program>(ProgramPaths::fromAppDir(appDir), services);
+    m_program = std::make_unique<Program>(paths, services);
     Program& program = *m_program;
+
+    // Changes made on the mouse while the window is out of sight become desktop notifications.
+    if (!notifier) {
+        m_ownNotifier = std::make_unique<DbusNotifier>();
+        notifier = m_ownNotifier.get();
+    }
+    m_changeNotifier = std::make_unique<MouseChangeNotifier>(*notifier, paths.configPath, [this] {
+        const ZERA_VidurDlg& window = m_program->window();
+        return !window.ended() && (window.isHidden() || window.isMinimized());
+    });
+    program.windowPort().onMouseChange = [this](const MouseChange& change) {
+        m_changeNotifier->onMouseChange(change);
+    };
 
     m_indicators = std::make_unique<IndicatorThreads>(program.flags(), program.model(),
                                                       program.windowPort(), m_clock);
@@ -118,9 +139,9 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     state.releaseCount = m_macroEditor->releaseCount();
 }
 
-bool ProgramRuntime::initialise()
+bool ProgramRuntime::initialise(WindowStart start)
 {
-    m_program->initialise();
+    m_program->initialise(start);
     return !m_program->ended();
 }
 

@@ -19,6 +19,9 @@ class MacroEditorPage;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
+class DbusNotifier;
+class DesktopNotifier;
+class MouseChangeNotifier;
 
 // The whole program around one HID backend: the Program (window, settings, device link), the
 // macro table, the driver thread and the animation threads, wired together. The real program
@@ -26,8 +29,13 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
-    // clock: what the worker threads wait on; nullptr gives the real clock. Tests pass
-    // one whose waits they can cut short, so the threads end without sitting out a blink burst.
+    // notifier: where notifications of changes made on the mouse go while the window is out of
+    // sight; nullptr gives the desktop's notification service. clock: what the worker threads
+    // wait on; nullptr gives the real clock. Tests pass one whose waits they can cut short, so
+    // the threads end without sitting out a blink burst.
+    ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
+                   DesktopNotifier* notifier = nullptr, Clock* clock = nullptr);
+    // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell, Clock* clock = nullptr);
     // The program itself never gets here: it ends the process with its threads running. Tests
@@ -42,7 +50,7 @@ public:
     MacroEditorPage& macroEditorPage() { return *m_macroEditorPage; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
-    bool initialise();
+    bool initialise(WindowStart start = WindowStart::Shown);
 
 private:
     void fillMacroState(MainPaintState& state) const;
@@ -60,6 +68,8 @@ private:
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;
+    std::unique_ptr<DbusNotifier> m_ownNotifier;
+    std::unique_ptr<MouseChangeNotifier> m_changeNotifier;
 };
 
 } // namespace virevur

@@ -12,6 +12,15 @@ TrayIconController::TrayIconController(TrayWindow& window, TrayIcon* tray)
     m_tray->menuCommand = [this](int command) { onCommand(command); };
 }
 
+TrayIconController::~TrayIconController()
+{
+    // The icon's reports must not reach a controller that has gone.
+    if (!m_tray)
+        return;
+    m_tray->notify = nullptr;
+    m_tray->menuCommand = nullptr;
+}
+
 void TrayIconController::addTrayIcon()
 {
     if (!m_tray || !m_tray->hostAvailable()) {

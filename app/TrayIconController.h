@@ -42,6 +42,9 @@ public:
 
     // tray: the notification area, or nullptr where there is none at all.
     TrayIconController(TrayWindow& window, TrayIcon* tray);
+    ~TrayIconController();
+    TrayIconController(const TrayIconController&) = delete;
+    TrayIconController& operator=(const TrayIconController&) = delete;
 
     // Icon in, then the window minimised and hidden; without a notification area, minimised.
     void addTrayIcon();

@@ -8,9 +8,11 @@
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
+#include "platform/CommandLine.h"
 #include "platform/fake/SimulatedMouse.h"
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
+#include "platform/linux/ProcessPaths.h"
 #include "ui/MacroEditorPage.h"
 
 #include <QApplication>
@@ -31,6 +33,21 @@ using namespace virevur;
 
 namespace
 {
+
+const ProgramUsage kUsage{"virevur-demo", R"(Usage: virevur-demo [OPTION]...
+Run Virevur on a simulated mouse, with a second window that plays the mouse: its
+buttons click the mouse's buttons, unplug and plug it in, and its log shows every
+configuration report the program sent. Uses the same data files as virevur.
+
+      --screenshots DIR  save the three pages and the macro editor's context menu
+                           as DIR/page-*.png and exit
+      --first-paint      exit as soon as the window has been painted once
+      --input=NAME       carry out key presses through NAME: uinput, xtest or none
+                           (default: xtest, on the display the demo shows on; also
+                           chosen by VIREVUR_INPUT)
+      --help             display this help and exit
+      --version          output version information and exit
+)"};
 
 // The window as it is shaped on screen: pixels outside the mask are transparent.
 QImage shapedWindowImage(QWidget& window)
@@ -136,12 +153,27 @@ bool saveScreenshots(Program& program, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    if (const auto status = answerStandardOption(argc, argv, kUsage, std::cout))
+        return *status;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Qt has taken its own options out of the arguments; the rest must be ours.
     const QStringList arguments = app.arguments();
-    const qsizetype screenshotFlag = arguments.indexOf(QStringLiteral("--screenshots"));
-    const bool screenshots = screenshotFlag >= 0 && screenshotFlag + 1 < arguments.size();
-    const bool firstPaint = arguments.contains(QStringLiteral("--first-paint"));
+    QString screenshotFolder;
+    bool firstPaint = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--first-paint")) {
+            firstPaint = true;
+        } else if (arguments[i] == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
+            screenshotFolder = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--input") && i + 1 < arguments.size()) {
+            ++i; // the adapter's name, read with the option below
+        } else if (!arguments[i].startsWith(QLatin1String("--input="))) {
+            printUnrecognized(std::cerr, kUsage.name, arguments[i].toStdString());
+            return kUsageExitStatus;
+        }
+    }
+    const bool screenshots = !screenshotFolder.isEmpty();
 
     SingleInstance guard;
     if (!screenshots && !firstPaint && !guard.acquire())
@@ -159,8 +191,8 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<ProgramRuntime>> runs;
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
-        runs.push_back(std::make_unique<ProgramRuntime>(
-            mouse, QCoreApplication::applicationDirPath().toStdString(), *input.adapter, shell));
+        runs.push_back(std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(),
+                                                        *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -198,10 +230,9 @@ int main(int argc, char** argv)
     }
     int code = 0;
     if (screenshots) {
-        const QString folder = arguments.at(screenshotFlag + 1);
-        const bool pages = saveScreenshots(runs.back()->program(), folder);
-        const bool menus = saveEventMenuScreenshot(*runs.back(), folder) &&
-                           saveTrayMenuScreenshot(runs.back()->program(), folder);
+        const bool pages = saveScreenshots(runs.back()->program(), screenshotFolder);
+        const bool menus = saveEventMenuScreenshot(*runs.back(), screenshotFolder) &&
+                           saveTrayMenuScreenshot(runs.back()->program(), screenshotFolder);
         code = pages && menus ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();

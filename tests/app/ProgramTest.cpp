@@ -58,7 +58,8 @@ protected:
         QDir(dir.path()).mkpath("skins");
     }
 
-    std::unique_ptr<Program> start(SimulatedMouse& mouse)
+    std::unique_ptr<Program> start(SimulatedMouse& mouse,
+                                   WindowStart windowStart = WindowStart::Shown)
     {
         ProgramServices services;
         services.hid = &mouse;
@@ -73,7 +74,7 @@ protected:
         services.programEnded = [] {};
         auto program =
             std::make_unique<Program>(ProgramPaths::fromAppDir(dir.path().toStdString()), services);
-        program->initialise();
+        program->initialise(windowStart);
         return program;
     }
 
@@ -112,6 +113,31 @@ TEST_F(ProgramTest, StartsWithSkinAndMouse)
     EXPECT_FALSE(program->flags().driverEngaged);
     EXPECT_EQ(program->flags().blinkButton, 4);
     EXPECT_EQ(program->layout().functionNames[1], "左键");
+}
+
+// A start at login: the window goes where the skin's hide entry puts it, into the tray, or onto
+// the taskbar where the desktop has no tray; the start-up itself is the same.
+TEST_F(ProgramTest, HiddenStartTakesTheWindowsHidePath)
+{
+    writeSkin(QDir(dir.filePath("skins")));
+    SimulatedMouse mouse;
+    tray.available = false;
+    auto minimised = start(mouse, WindowStart::Hidden);
+    EXPECT_TRUE(minimised->window().isMinimized());
+    EXPECT_EQ(minimised->visibility(), WindowVisibility::Minimised);
+    EXPECT_EQ(tray.adds, 0);
+    EXPECT_FALSE(minimised->ended());
+    EXPECT_EQ(mouse.state().buttonCodes[1], 1) << "the settings were uploaded as usual";
+    minimised.reset();
+
+    tray.available = true;
+    auto inTray = start(mouse, WindowStart::Hidden);
+    EXPECT_TRUE(tray.shown());
+    EXPECT_FALSE(inTray->window().isVisible());
+    EXPECT_TRUE(inTray->isHidden());
+    EXPECT_FALSE(inTray->ended());
+    tray.click(TrayIcon::kLeftDoubleClick);
+    EXPECT_EQ(inTray->visibility(), WindowVisibility::Shown);
 }
 
 // An all-light mask leaves no pixel of the window: nothing shows and no click lands on it.

@@ -48,10 +48,12 @@ bool ProgramUnderX::available()
     return QGuiApplication::platformName() == QLatin1String("xcb") && XTestDriver().isOpen();
 }
 
-bool ProgramUnderX::start()
+bool ProgramUnderX::start(WindowStart windowStart)
 {
-    if (!m_runtime->initialise())
+    if (!m_runtime->initialise(windowStart))
         return false;
+    if (windowStart == WindowStart::Hidden)
+        return true;
     QWidget& window = program().window();
     window.activateWindow();
     window.raise();

@@ -38,8 +38,9 @@ public:
     static bool available();
 
     // Starts the program and waits until its window is shown, painted and has the keyboard
-    // focus. False when the start-up ended the program or the window never came up.
-    bool start();
+    // focus. False when the start-up ended the program or the window never came up. A hidden
+    // start only waits for the start-up to end.
+    bool start(WindowStart windowStart = WindowStart::Shown);
 
     ProgramRuntime& runtime() { return *m_runtime; }
     Program& program() { return m_runtime->program(); }

@@ -168,5 +168,31 @@ TEST_F(TrayE2e, SecondStartWhileHiddenShowsTheWindowAndKeepsTheIcon)
     EXPECT_EQ(host.icons().size(), 1u);
 }
 
+// A start at login (--hidden) goes into the notification area where there is one, and onto the
+// taskbar where there is none.
+TEST(TrayStartE2e, HiddenStartGoesIntoTheTrayOrMinimises)
+{
+    if (!ProgramUnderX::available())
+        GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+    {
+        ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+        ProgramUnderX app;
+        ASSERT_TRUE(app.start(WindowStart::Hidden));
+        EXPECT_EQ(app.program().visibility(), WindowVisibility::Minimised);
+        EXPECT_FALSE(app.program().trayIcon().shown());
+    }
+    XEmbedTrayHost host;
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    {
+        ProgramUnderX app;
+        ASSERT_TRUE(app.start(WindowStart::Hidden));
+        EXPECT_TRUE(app.program().isHidden());
+        EXPECT_TRUE(waitFor([&] { return host.icons().size() == 1; }));
+        EXPECT_FALSE(app.x().isViewable(app.program().window().winId()));
+    }
+    EXPECT_TRUE(waitFor([&] { return host.icons().empty(); })) << "the end takes the icon away";
+}
+
 } // namespace
 } // namespace virevur::test
