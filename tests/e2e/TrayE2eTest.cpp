@@ -1,5 +1,6 @@
 // The tray through the real window and a real notification area: XTest clicks on the main
 // page's hide entry and on the docked icon, the server's view of the window and the tray.
+#include "app/QtTrayIcon.h"
 #include "tests/QtTestSupport.h"
 #include "tests/e2e/ProgramUnderXTest.h"
 #include "tests/e2e/XEmbedTrayHost.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace virevur::test
 {
@@ -39,14 +42,19 @@ protected:
         return app->x().isViewable(app->program().window().winId()) && !app->program().isHidden();
     }
 
-    // The program's icon, docked and shown by the notification area.
+    // The program's icon, docked and shown by the notification area, where the program knows
+    // it to be.
     std::optional<XEmbedTrayHost::Icon> dockedIcon()
     {
         waitFor([this] { return host.icons().size() == 1; });
         const auto icons = host.icons();
         if (icons.size() != 1)
             return std::nullopt;
-        return icons.front();
+        const XEmbedTrayHost::Icon icon = icons.front();
+        auto* trayIcon = dynamic_cast<QtTrayIcon*>(&app->program().trayIcon());
+        if (!trayIcon || !waitFor([&] { return trayIcon->geometry().contains(centre(icon)); }))
+            return std::nullopt;
+        return icon;
     }
 
     void hideThroughEntry13()
@@ -56,6 +64,10 @@ protected:
             return !app->x().isViewable(app->program().window().winId());
         })) << "the window is unmapped";
         EXPECT_TRUE(app->program().isHidden());
+        // The program has no window left to hold the focus: it turns inactive, as it is when a
+        // user later reaches for the icon (turning inactive closes any open popup menu).
+        EXPECT_TRUE(
+            waitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
     }
 
     static QPoint centre(const XEmbedTrayHost::Icon& icon)
@@ -64,23 +76,28 @@ protected:
     }
 
     // A right-click on the icon, then the tray menu's item of that text. The menu is the
-    // program's own, owner-drawn.
+    // program's own, owner-drawn. It opens on the press, as it does on this tray for the user,
+    // whose button comes up over the open menu.
     void chooseFromTrayMenu(const XEmbedTrayHost::Icon& icon, const QString& text)
     {
         bool chosen = false;
         bool ownerDrawn = false;
-        app->whenReady([] { return ProgramUnderX::openPopupMenu() != nullptr; },
-                       [&] {
-                           QMenu* menu = ProgramUnderX::openPopupMenu();
-                           ownerDrawn = menu == app->program().trayMenu().subMenu(0) &&
-                                        CWyxMenu::entryOf(menu->actions().value(0)) != nullptr;
-                           chosen = app->chooseMenuItems({text});
-                       });
-        // The release lands wherever the menu has left the pointer: no wait for it.
+        app->whenReady(
+            [] {
+                QMenu* menu = ProgramUnderX::openPopupMenu();
+                return menu && menu->windowHandle() && menu->windowHandle()->isExposed();
+            },
+            [&] {
+                QMenu* menu = ProgramUnderX::openPopupMenu();
+                ownerDrawn = menu == app->program().trayMenu().subMenu(0) &&
+                             CWyxMenu::entryOf(menu->actions().value(0)) != nullptr;
+                app->x().releaseButton(3);
+                app->settle(50);
+                chosen = app->chooseMenuItems({text});
+            });
         app->moveToScreen(centre(icon));
         app->x().pressButton(3);
-        app->x().releaseButton(3);
-        waitFor([&] { return chosen; });
+        waitFor([&] { return chosen; }, 15000);
         app->settle(50); // the command arrives after the menu has closed
         EXPECT_TRUE(chosen) << text.toStdString();
         EXPECT_TRUE(ownerDrawn);
@@ -140,7 +157,7 @@ TEST_F(TrayE2e, TrayMenuShowsTheWindowAndExits)
 
 TEST_F(TrayE2e, WithoutANotificationAreaHideMinimisesUntilOneComesUp)
 {
-    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }));
     QWidget& window = app->program().window();
     app->clickEntry(layout().mainEntries[13]);
     EXPECT_TRUE(window.isMinimized());
@@ -175,7 +192,7 @@ TEST(TrayStartE2e, HiddenStartGoesIntoTheTrayOrMinimises)
     if (!ProgramUnderX::available())
         GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
     {
-        ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+        ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }));
         ProgramUnderX app;
         ASSERT_TRUE(app.start(WindowStart::Hidden));
         EXPECT_EQ(app.program().visibility(), WindowVisibility::Minimised);
