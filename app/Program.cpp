@@ -2,11 +2,13 @@
 
 #include "app/PowerEvents.h"
 #include "app/QtTrayIcon.h"
+#include "ui/ProgramIcon.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/SkinReader.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <chrono>
@@ -141,6 +143,9 @@ void Program::initialise(WindowStart start)
     m_flags.blinkRunning = true;
     startBlinkThread();
 
+    // The application's icon: the window's, and every window's the program opens.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_window->setWindowIcon(programIcon());
     m_window->setWindowTitle(QStringLiteral("Virevur"));
 
     SkinReader reader(*m_port, [this] { closeProgram(); });

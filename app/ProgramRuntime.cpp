@@ -131,6 +131,7 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     for (int slot = 0; slot < kMacroSlotCount; ++slot)
         state.macroNames[static_cast<std::size_t>(slot)] =
             utf16ToUtf8(m_macros->record(slot).name());
+    state.macroCount = m_macros->macroCount();
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;

@@ -1,6 +1,7 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
-//   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu and
+//   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu, the
+//                                   function picker, the left-button warning, the about box and
 //                                   the tray menu as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
@@ -13,7 +14,9 @@
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/ProcessPaths.h"
+#include "ui/AboutDlg.h"
 #include "ui/MacroEditorPage.h"
+#include "ui/WarningDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,12 +66,65 @@ QImage shapedWindowImage(QWidget& window)
     return image;
 }
 
+// Several windows as they lie on the screen, on a transparent background.
+QImage composeWindows(const std::vector<QWidget*>& windows)
+{
+    QRect area;
+    for (QWidget* w : windows)
+        area |= w->geometry();
+    QImage image(area.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (QWidget* w : windows)
+        painter.drawImage(w->pos() - area.topLeft(), shapedWindowImage(*w));
+    return image;
+}
+
 void settle(int milliseconds)
 {
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The main picker below K4's label with the shortcut group open, the left-button warning at
+// K1's label, and the about box.
+bool saveDialogScreenshots(Program& program, const QDir& folder)
+{
+    ZERA_VidurDlg& window = program.window();
+    const auto& main = program.layout().mainEntries;
+    const SkinEntry& k4 = main[20];
+    PointerController& pointer = window.pointer();
+    pointer.pointerMoved(k4.x + k4.width / 2, k4.y + k4.height / 2);
+    pointer.leftButtonPressed(k4.x + k4.width / 2, k4.y + k4.height / 2);
+    pointer.leftButtonReleased();
+    bool saved = false;
+    if (CMenuDlg* menu = window.pickers().mainPicker()) {
+        const int h = menu->controller().geometry().itemHeight;
+        menu->pointerMoved(QPoint(menu->width() / 2, 9 * h + h / 2));
+        if (CSubMenuDlg* sub = menu->subPicker()) {
+            sub->pointerMoved(QPoint(sub->width() / 2, 2 * h + h / 2));
+            settle(100);
+            saved = composeWindows({&window, menu, sub}).save(folder.filePath("picker.png"));
+        }
+    }
+    window.pickers().close();
+    pointer.pointerMoved(-1, -1);
+
+    const SkinEntry& k1 = main[17];
+    auto warning =
+        window.pickers().createWarning(window.mapToGlobal(QPoint(k1.x, k1.y + k1.height)));
+    warning->show();
+    settle(100);
+    saved = composeWindows({&window, warning.get()}).save(folder.filePath("warning.png")) && saved;
+    warning.reset();
+
+    CAboutDlg about(&window);
+    about.show();
+    settle(100);
+    saved = about.grab().save(folder.filePath("about.png")) && saved;
+    return saved;
 }
 
 // The macro editor with the event list's context menu open on a line, its insert-after entry
@@ -146,7 +202,7 @@ bool saveScreenshots(Program& program, const QString& folder)
         saved = image.save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
     }
     pointer.goToMainPage();
-    return saved;
+    return saveDialogScreenshots(program, QDir(folder)) && saved;
 }
 
 } // namespace
