@@ -101,7 +101,7 @@ Program::Program(ProgramPaths paths, ProgramServices services)
 
     if (!m_services.trayIcon) {
         m_ownTrayIcon = std::make_unique<QtTrayIcon>([this] { return m_trayMenu->subMenu(0); },
-                                                     [this] { return m_window->windowIcon(); });
+                                                     [] { return programIcon(); });
         m_services.trayIcon = m_ownTrayIcon.get();
     }
     m_windowVisibility = std::make_unique<MainWindowVisibility>(*m_window, *m_trayMenu);

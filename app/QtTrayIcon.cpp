@@ -2,11 +2,9 @@
 
 #include "ui/CWyxMenu.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QMenu>
-#include <QStyle>
 
 namespace virevur
 {
@@ -65,10 +63,7 @@ void QtTrayIcon::add()
 {
     if (!m_trayIcon)
         create();
-    QIcon icon = m_icon ? m_icon() : QIcon();
-    if (icon.isNull()) // a tray icon without a picture would not show at all
-        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    m_trayIcon->setIcon(icon);
+    m_trayIcon->setIcon(m_icon ? m_icon() : QIcon());
     // Hidden and shown again, the icon is docked anew, also into a tray that came up since.
     m_trayIcon->hide();
     m_trayIcon->show();

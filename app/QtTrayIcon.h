@@ -24,7 +24,7 @@ class QtTrayIcon final : public QObject, public TrayIcon
 {
 public:
     // menu: the tray menu's popup (read at the first add, after start-up has built it); icon:
-    // the program's icon, read at each add.
+    // the program's icon (a tray icon without a picture does not show), read at each add.
     QtTrayIcon(std::function<QMenu*()> menu, std::function<QIcon()> icon);
     ~QtTrayIcon() override;
 
