@@ -10,7 +10,6 @@
 #include "macros/MacroTable.h"
 #include "platform/Unicode.h"
 #include "ui/MacroEditorPage.h"
-#include "ui/QtFileDialogs.h"
 
 #include <mutex>
 
@@ -97,9 +96,8 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
 void ProgramRuntime::wireMacroEditor()
 {
     ZERA_VidurDlg& window = m_program->window();
-    m_fileDialogs = std::make_unique<QtFileDialogs>(&window);
     m_macroEditor = std::make_unique<MacroEditor>(
-        *m_macros, m_program->windowPort(), *m_fileDialogs,
+        *m_macros, m_program->windowPort(), m_program->fileDialogs(),
         MacroEditor::Paths{m_program->paths().appDir, m_program->paths().macroPath});
     m_macroEditor->repaint = [&window] { window.update(); };
     m_macroEditorPage = std::make_unique<MacroEditorPage>(

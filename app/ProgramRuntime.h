@@ -16,7 +16,6 @@ namespace virevur
 class MacroTable;
 class MacroEditor;
 class MacroEditorPage;
-class QtFileDialogs;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
@@ -64,7 +63,6 @@ private:
     Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MacroEditor> m_macroEditor;
     std::unique_ptr<MacroEditorPage> m_macroEditorPage;
     std::unique_ptr<IndicatorThreads> m_indicators;
