@@ -120,7 +120,8 @@ std::int32_t ProfileStore::readCurrentProfileNumber()
 bool ProfileStore::writeCurrentProfileNumber(std::int32_t number)
 {
     std::lock_guard lock(m_model.settingsLock);
-    return writeProfileString(m_configPath, kInitSection, kCurrentProfileKey, formatDecimal(number));
+    return writeProfileString(m_configPath, kInitSection, kCurrentProfileKey,
+                              formatDecimal(number));
 }
 
 void ProfileStore::restoreDefaults()
