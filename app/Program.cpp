@@ -42,6 +42,9 @@ Program::Program(ProgramPaths paths, ProgramServices services)
       m_store(m_model, m_paths.configPath)
 {
     m_pictures = std::make_unique<CachedPictures>(toQString(m_paths.skinsDir), m_pictureCache);
+    // The menus come before the window and stay until the program ends.
+    m_eventMenu = std::make_unique<CWyxMenu>();
+    m_trayMenu = std::make_unique<CWyxMenu>();
     m_window = std::make_unique<ZERA_VidurDlg>(m_layout, m_store, m_flags, *m_pictures);
     m_window->appDir = toQString(m_paths.appDir);
     m_port = std::make_unique<QtWindowPort>(m_window.get(), programName());
@@ -105,6 +108,12 @@ void Program::initialise()
 
     if (m_services.loadMacros)
         m_services.loadMacros();
+    m_eventMenu->loadMenu(eventListMenuResource());
+    m_eventMenu->makeOwnerDrawn();
+    if (m_services.macrosLoaded)
+        m_services.macrosLoaded();
+    m_trayMenu->loadMenu(trayMenuResource());
+    m_trayMenu->makeOwnerDrawn();
 
     if (!ended())
         m_window->show();

@@ -6,6 +6,7 @@
 #include "platform/Hid.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/SettingsModel.h"
+#include "ui/CWyxMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureSource.h"
 #include "ui/QtWindowPort.h"
@@ -39,6 +40,7 @@ struct ProgramServices {
     std::function<void()> startBlinkThread;  // step 3 and every later start
     std::function<void()> startIndicatorThread;
     std::function<void()> loadMacros;     // step 15
+    std::function<void()> macrosLoaded;   // step 17: the macro editor's first selected line
     std::function<void()> releaseAltKeys; // first step of the close sequence (seven key-ups)
     std::function<void()> addTrayIcon;
     std::function<void()> removeTrayIcon;
@@ -84,6 +86,9 @@ public:
     DeviceLink& link() { return m_link; }
     SettingsUploader& uploader() { return *m_uploader; }
     const SkinLayout& layout() const { return m_layout; }
+    // The owner-drawn menus: the event list's context menu and the tray menu, made at start-up.
+    CWyxMenu& eventMenu() { return *m_eventMenu; }
+    CWyxMenu& trayMenu() { return *m_trayMenu; }
     const ProgramPaths& paths() const { return m_paths; }
 
     static QString insertMousePrompt();
@@ -103,6 +108,8 @@ private:
     SkinLayout m_layout;
     PictureCache m_pictureCache;
     std::unique_ptr<CachedPictures> m_pictures;
+    std::unique_ptr<CWyxMenu> m_eventMenu;
+    std::unique_ptr<CWyxMenu> m_trayMenu;
     std::unique_ptr<ZERA_VidurDlg> m_window;
     std::unique_ptr<QtWindowPort> m_port;
     std::unique_ptr<SettingsUploader> m_uploader;

@@ -3,9 +3,12 @@
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
+#include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroTable.h"
 #include "platform/Unicode.h"
+#include "ui/MacroEditorPage.h"
+#include "ui/QtFileDialogs.h"
 
 #include <mutex>
 
@@ -53,13 +56,46 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& app
             m_input.key(kAltKey, 0, InputSynth::kKeyUp);
     };
 
+    hooks.macrosLoaded = [this] { m_macroEditor->initialiseSelectedLine(); };
+
     program.store().restoreMacrosHook = [this] {
         restoreDefaultMacros(*m_macros, m_program->paths().skinsDir / "defMacro.dat",
-                             m_program->paths().macroPath, m_program->windowPort(),
-                             [this] { m_program->window().update(); });
+                             m_program->paths().macroPath, m_program->windowPort(), [this] {
+                                 if (m_macroEditor->pageOpen()) {
+                                     m_macroEditor->refreshMacroList();
+                                     m_program->window().update();
+                                 }
+                             });
     };
     program.window().hooks.fillMacroState = [this](MainPaintState& state) {
         fillMacroState(state);
+    };
+    wireMacroEditor();
+}
+
+void ProgramRuntime::wireMacroEditor()
+{
+    ZERA_VidurDlg& window = m_program->window();
+    m_fileDialogs = std::make_unique<QtFileDialogs>(&window);
+    m_macroEditor = std::make_unique<MacroEditor>(
+        *m_macros, m_program->windowPort(), *m_fileDialogs,
+        MacroEditor::Paths{m_program->paths().appDir, m_program->paths().macroPath});
+    m_macroEditor->repaint = [&window] { window.update(); };
+    m_macroEditorPage = std::make_unique<MacroEditorPage>(
+        *m_macroEditor, window, m_program->layout(), m_program->eventMenu());
+
+    MainWindowHooks& hooks = window.hooks;
+    hooks.advancedAction = [this](int entry) { m_macroEditor->pageButton(entry); };
+    hooks.advancedControls = [this](bool create) {
+        if (create)
+            m_macroEditorPage->createControls();
+        else
+            m_macroEditorPage->destroyControls();
+    };
+    hooks.fillMacroList = [this] { m_macroEditor->refreshMacroList(); };
+    hooks.recording = [this] { return m_macroEditor->recording(); };
+    hooks.openEventMenu = [this](QPoint screenPosition) {
+        m_macroEditorPage->openEventMenu(screenPosition);
     };
 }
 
@@ -67,6 +103,8 @@ ProgramRuntime::~ProgramRuntime()
 {
     m_driver->requestStop();
     m_driver.reset();
+    // The page's controls go before the window that holds them.
+    m_macroEditorPage.reset();
 }
 
 void ProgramRuntime::fillMacroState(MainPaintState& state) const
@@ -77,6 +115,9 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
+    state.recording = m_macroEditor->recording();
+    state.pressCount = m_macroEditor->pressCount();
+    state.releaseCount = m_macroEditor->releaseCount();
 }
 
 bool ProgramRuntime::initialise()

@@ -14,6 +14,9 @@ namespace virevur
 {
 
 class MacroTable;
+class MacroEditor;
+class MacroEditorPage;
+class QtFileDialogs;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
@@ -35,12 +38,16 @@ public:
 
     Program& program() { return *m_program; }
     MacroTable& macros() { return *m_macros; }
+    // The macro editor of the advanced page and its controls.
+    MacroEditor& macroEditor() { return *m_macroEditor; }
+    MacroEditorPage& macroEditorPage() { return *m_macroEditorPage; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
     bool initialise();
 
 private:
     void fillMacroState(MainPaintState& state) const;
+    void wireMacroEditor();
 
     InputSynth& m_input;
     Shell& m_shell;
@@ -49,6 +56,9 @@ private:
     Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
+    std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    std::unique_ptr<MacroEditor> m_macroEditor;
+    std::unique_ptr<MacroEditorPage> m_macroEditorPage;
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;

@@ -1,6 +1,7 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
-//   virevur-demo --screenshots DIR  saves the three pages as DIR/page-*.png and ends
+//   virevur-demo --screenshots DIR  saves the three pages and the macro editor's context menu
+//                                   as DIR/page-*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
 //                                   the demo shows on; VIREVUR_INPUT does the same)
@@ -10,10 +11,12 @@
 #include "platform/fake/SimulatedMouse.h"
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
+#include "ui/MacroEditorPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +30,64 @@ using namespace virevur;
 
 namespace
 {
+
+// The window as it is shaped on screen: pixels outside the mask are transparent.
+QImage shapedWindowImage(QWidget& window)
+{
+    QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRegion shape = window.mask();
+    if (!shape.isEmpty()) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!shape.contains(QPoint(x, y)))
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    return image;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The macro editor with the event list's context menu open on a line, its insert-after entry
+// and the left button's entry highlighted, as after a right-click and two moves.
+bool saveEventMenuScreenshot(ProgramRuntime& runtime, const QString& folder)
+{
+    ZERA_VidurDlg& window = runtime.program().window();
+    window.pointer().goToAdvancedPage();
+    settle(200);
+    CEditableListBox* list = runtime.macroEditorPage().eventList();
+    QMenu* popup = runtime.program().eventMenu().subMenu(0);
+    if (!list || list->count() < 4 || !popup)
+        return false;
+    const QRect line = list->visualItemRect(list->item(3));
+    const QPoint at = list->viewport()->mapToGlobal(QPoint(line.left() + 40, line.center().y()));
+    runtime.macroEditor().prepareEventMenu(at.x(), at.y());
+    popup->popup(at);
+    QAction* insertAfter = popup->actions().value(1);
+    QMenu* buttons = insertAfter ? insertAfter->menu() : nullptr;
+    if (!buttons)
+        return false;
+    popup->setActiveAction(insertAfter);
+    buttons->popup(popup->mapToGlobal(popup->actionGeometry(insertAfter).topRight()));
+    buttons->setActiveAction(buttons->actions().value(0));
+    settle(200);
+
+    QImage image = shapedWindowImage(window);
+    {
+        QPainter painter(&image);
+        for (QMenu* menu : {popup, buttons})
+            painter.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    buttons->hide();
+    popup->hide();
+    window.pointer().goToMainPage();
+    return image.save(QDir(folder).filePath(QStringLiteral("page-advanced-menu.png")));
+}
 
 bool saveScreenshots(Program& program, const QString& folder)
 {
@@ -48,15 +109,7 @@ bool saveScreenshots(Program& program, const QString& folder)
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         while (!program.flags().blinkOn && wait.elapsed() < 2000);
-        // The window as it is shaped on screen: pixels outside the mask are transparent.
-        QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QRegion shape = window.mask();
-        if (!shape.isEmpty()) {
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    if (!shape.contains(QPoint(x, y)))
-                        image.setPixel(x, y, qRgba(0, 0, 0, 0));
-        }
+        const QImage image = shapedWindowImage(window);
         saved = image.save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
     }
     pointer.goToMainPage();
@@ -129,7 +182,9 @@ int main(int argc, char** argv)
     }
     int code = 0;
     if (screenshots) {
-        code = saveScreenshots(runs.back()->program(), arguments.at(screenshotFlag + 1)) ? 0 : 1;
+        const QString folder = arguments.at(screenshotFlag + 1);
+        const bool pages = saveScreenshots(runs.back()->program(), folder);
+        code = pages && saveEventMenuScreenshot(*runs.back(), folder) ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {

@@ -32,6 +32,18 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFont(mainWindowFont());
+
+    m_preFilter = std::make_unique<MessagePreFilter>(*this);
+    m_preFilter->recording = [this] { return hooks.recording && hooks.recording(); };
+    m_preFilter->recordKeyMessage = [this](const KeyMessage& message) {
+        if (hooks.recordKeyMessage)
+            hooks.recordKeyMessage(message);
+    };
+    m_preFilter->advancedPageShown = [this] { return m_flags.currentPage == UiPage::Advanced; };
+    m_preFilter->rightButtonReleased = [this](QPoint screenPosition) {
+        if (hooks.openEventMenu)
+            hooks.openEventMenu(screenPosition);
+    };
 }
 
 ZERA_VidurDlg::~ZERA_VidurDlg() = default;

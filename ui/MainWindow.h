@@ -3,6 +3,7 @@
 #include "device/RuntimeFlags.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainPainter.h"
+#include "ui/MessagePreFilter.h"
 #include "ui/PointerController.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace virevur
 {
@@ -33,6 +35,12 @@ struct MainWindowHooks {
     std::function<void()> fillMacroList;
     // After every paint has reached the window (start-up timing, screenshots).
     std::function<void()> painted;
+    // The window's look at input before dispatch (MessagePreFilter): whether a recording runs,
+    // the key messages it records, and a right-button release on the advanced page (the event
+    // list's context menu), with its screen position.
+    std::function<bool()> recording;
+    std::function<void(const KeyMessage&)> recordKeyMessage;
+    std::function<void(QPoint screenPosition)> openEventMenu;
 };
 
 // The main window: frameless, titled "Virevur", shaped by the skin's mask, every pixel composed
@@ -124,6 +132,9 @@ private:
 
     QSize m_maskSize;
     QRegion m_paintRegion;
+
+    // Input before dispatch: recording, the event list's context menu, the key rule.
+    std::unique_ptr<MessagePreFilter> m_preFilter;
 
     // Manual move, for window systems that cannot move a window on the program's behalf.
     bool m_manualDrag = false;

@@ -1,7 +1,7 @@
 // The main page through the real window: XTest pointer and key events in, config.ini and the
 // reports the mouse got out.
 #include "platform/IniFile.h"
-#include "tests/e2e/ProgramUnderX.h"
+#include "tests/e2e/ProgramUnderXTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,13 @@ namespace virevur::test
 namespace
 {
 
-class MainPageE2e : public ::testing::Test
+class MainPageE2e : public ProgramUnderXTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!ProgramUnderX::available())
-            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-        app = std::make_unique<ProgramUnderX>();
-        ASSERT_TRUE(app->start());
-    }
-
-    const SkinLayout& layout() { return app->program().layout(); }
     std::string configValue(const char* section, const char* key)
     {
         return readProfileString(app->file("config.ini"), section, key, 64);
     }
-
-    std::unique_ptr<ProgramUnderX> app;
 };
 
 TEST_F(MainPageE2e, ProfileTabThenApplyUploadsThatProfile)

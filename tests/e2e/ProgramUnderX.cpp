@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -16,6 +18,9 @@ ProgramUnderX::ProgramUnderX()
     copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
     m_runtime = std::make_unique<ProgramRuntime>(m_mouse, m_dir.path().toStdString(), m_input,
                                                  m_shell, &m_clock);
+    // The program's end ends no event loop here: the tests that follow in this process still
+    // run dialogs and menus, whose loops would return at once after an application exit.
+    m_runtime->program().services().programEnded = [] {};
     qApp->installEventFilter(this);
 }
 
@@ -69,7 +74,9 @@ bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (watched->isWidgetType())
+        // The program's windows see every event first; some (Enter and Escape key-downs) the
+        // main window keeps from its widgets.
+        if (watched->isWidgetType() || watched->isWindowType())
             m_seen.push_back(event->type());
         break;
     default:
@@ -78,65 +85,151 @@ bool ProgramUnderX::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool ProgramUnderX::waitForEvent(QEvent::Type type, int milliseconds)
+bool ProgramUnderX::waitForEvent(QEvent::Type type, std::size_t from, int milliseconds)
 {
-    const bool arrived =
-        waitFor([&] { return std::find(m_seen.begin(), m_seen.end(), type) != m_seen.end(); },
-                milliseconds);
-    m_seen.clear();
+    ++m_actionDepth;
+    const bool arrived = waitFor(
+        [&] {
+            return std::find(m_seen.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(from, m_seen.size())),
+                             m_seen.end(), type) != m_seen.end();
+        },
+        milliseconds);
     // What the event set off (repaints, queued calls) runs before the test looks.
     settle(10);
+    if (--m_actionDepth == 0)
+        m_seen.clear();
     return arrived;
 }
 
 void ProgramUnderX::moveTo(QPoint clientPoint)
 {
-    const QPoint global = globalPoint(clientPoint);
+    moveToScreen(globalPoint(clientPoint));
+}
+
+void ProgramUnderX::moveToScreen(QPoint global)
+{
     if (global == m_lastGlobal)
         return; // the server reports no motion to the same place
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.movePointer(global.x(), global.y());
     m_lastGlobal = global;
-    waitForEvent(QEvent::MouseMove);
+    waitForEvent(QEvent::MouseMove, from);
 }
 
 void ProgramUnderX::press(int button)
 {
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.pressButton(button);
-    waitForEvent(QEvent::MouseButtonPress);
+    waitForEvent(QEvent::MouseButtonPress, from);
 }
 
 void ProgramUnderX::release(int button)
 {
-    m_seen.clear();
+    const std::size_t from = m_seen.size();
     m_x.releaseButton(button);
-    waitForEvent(QEvent::MouseButtonRelease);
+    waitForEvent(QEvent::MouseButtonRelease, from);
+}
+
+void ProgramUnderX::pressAndRelease(int button)
+{
+    press(button);
+    release(button);
 }
 
 void ProgramUnderX::click(QPoint clientPoint, int button)
 {
     moveTo(clientPoint);
-    press(button);
-    release(button);
+    pressAndRelease(button);
+}
+
+void ProgramUnderX::clickScreen(QPoint screenPoint, int button)
+{
+    moveToScreen(screenPoint);
+    pressAndRelease(button);
+}
+
+void ProgramUnderX::clickWidget(const QWidget& widget, int button)
+{
+    clickScreen(widget.mapToGlobal(widget.rect().center()), button);
 }
 
 void ProgramUnderX::tapKey(unsigned long keysym)
 {
-    m_seen.clear();
+    std::size_t from = m_seen.size();
     m_x.pressKey(keysym);
-    waitForEvent(QEvent::KeyPress);
+    waitForEvent(QEvent::KeyPress, from);
+    from = m_seen.size();
     m_x.releaseKey(keysym);
-    waitForEvent(QEvent::KeyRelease);
+    waitForEvent(QEvent::KeyRelease, from);
+}
+
+void ProgramUnderX::tapChord(std::initializer_list<unsigned long> keysyms)
+{
+    const std::size_t from = m_seen.size();
+    for (const unsigned long keysym : keysyms)
+        m_x.pressKey(keysym);
+    for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+        m_x.releaseKey(*it);
+    waitForEvent(QEvent::KeyRelease, from);
 }
 
 void ProgramUnderX::typeText(const std::string& text)
 {
     for (const char c : text) {
-        m_seen.clear();
+        const std::size_t from = m_seen.size();
         m_x.typeText(std::string(1, c));
-        waitForEvent(QEvent::KeyRelease);
+        waitForEvent(QEvent::KeyRelease, from);
     }
+}
+
+void ProgramUnderX::whenReady(std::function<bool()> condition, std::function<void()> action)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, this,
+            [timer, condition = std::move(condition), action = std::move(action)] {
+                if (!condition())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                action();
+            });
+    timer->start();
+}
+
+QMenu* ProgramUnderX::openPopupMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QWidget* ProgramUnderX::openModalDialog()
+{
+    // Only once it has the keyboard, so that typing reaches it.
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog && dialog->isVisible() && dialog->isActiveWindow() ? dialog : nullptr;
+}
+
+bool ProgramUnderX::chooseMenuItems(const QStringList& texts)
+{
+    QMenu* menu = openPopupMenu();
+    for (const QString& text : texts) {
+        // Only a menu the server shows takes the pointer's clicks.
+        if (!menu || !waitFor([menu] {
+                return menu->isVisible() && menu->windowHandle() &&
+                       menu->windowHandle()->isExposed();
+            }))
+            return false;
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().trimmed() == text)
+                item = action;
+        if (!item)
+            return false;
+        clickScreen(menu->mapToGlobal(menu->actionGeometry(item).center()));
+        menu = item->menu();
+    }
+    return true;
 }
 
 void ProgramUnderX::settle(int milliseconds)

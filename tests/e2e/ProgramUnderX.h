@@ -9,11 +9,13 @@
 #include "ui/SkinLayout.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,16 +53,35 @@ public:
     QPoint globalPoint(QPoint clientPoint) const;
     static QPoint centre(const SkinEntry& entry);
 
-    // Pointer actions at client points of the main window.
+    // Pointer actions at client points of the main window (buttons: 1 left, 2 middle, 3 right).
     void moveTo(QPoint clientPoint);
     void press(int button = 1);
     void release(int button = 1);
     void click(QPoint clientPoint, int button = 1);
     void clickEntry(const SkinEntry& entry) { click(centre(entry)); }
+    // The same at screen points (popup menus, dialogs, controls).
+    void moveToScreen(QPoint screenPoint);
+    void clickScreen(QPoint screenPoint, int button = 1);
+    // A click in the middle of a widget of any window.
+    void clickWidget(const QWidget& widget, int button = 1);
     // A key by X keysym, pressed and released, delivered to the focused widget.
     void tapKey(unsigned long keysym);
-    // Letters, digits and spaces, one key after the other.
+    // Keys pressed in order and released in reverse (Control+A: {XK_Control_L, XK_a}).
+    void tapChord(std::initializer_list<unsigned long> keysyms);
+    // Printable ASCII text, one key after the other (shifted where the keyboard map needs it).
     void typeText(const std::string& text);
+
+    // Runs action once, as soon as condition holds, from the event loop: for steps inside a
+    // modal dialog or a popup menu, whose event loop runs until the step has closed it. The
+    // action may use every method here.
+    void whenReady(std::function<bool()> condition, std::function<void()> action);
+    // The popup menu open now, or nullptr.
+    static QMenu* openPopupMenu();
+    // The modal dialog shown now and holding the keyboard, or nullptr.
+    static QWidget* openModalDialog();
+    // Clicks through the open popup menu: each text names an item of the menu the previous
+    // item opened (compared without trailing spaces); the last one is chosen.
+    bool chooseMenuItems(const QStringList& texts);
 
     // Runs the event loop for a while (repaints, queued calls).
     void settle(int milliseconds = 30);
@@ -69,7 +90,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool waitForEvent(QEvent::Type type, int milliseconds = 3000);
+    // Waits until an event of that type, sent after `from` events, has reached the program.
+    bool waitForEvent(QEvent::Type type, std::size_t from, int milliseconds = 3000);
+    void pressAndRelease(int button);
 
     QTemporaryDir m_dir;
     SimulatedMouse m_mouse;
@@ -78,7 +101,10 @@ private:
     WakeableClock m_clock;
     XTestDriver m_x;
     std::unique_ptr<ProgramRuntime> m_runtime;
-    std::vector<QEvent::Type> m_seen; // input events that reached a widget since the last action
+    // Input events that reached the program's windows or widgets, in order, during the current
+    // outermost action (actions nest inside dialogs and menus).
+    std::vector<QEvent::Type> m_seen;
+    int m_actionDepth = 0;
     QPoint m_lastGlobal{-1, -1};
 };
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/XTestDriver.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -79,16 +80,27 @@ bool XTestDriver::tapKey(unsigned long keysym)
 
 bool XTestDriver::typeText(const std::string& text)
 {
+    if (!m_display)
+        return false;
     bool typed = true;
     for (const char c : text) {
-        unsigned long keysym = 0;
-        if (c >= 'a' && c <= 'z')
-            keysym = XK_a + static_cast<unsigned long>(c - 'a');
-        else if (c >= '0' && c <= '9')
-            keysym = XK_0 + static_cast<unsigned long>(c - '0');
-        else if (c == ' ')
-            keysym = XK_space;
-        typed = keysym != 0 && tapKey(keysym) && typed;
+        // The keysyms of printable ASCII characters are their codes.
+        const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode keycode = c >= 0x20 && c < 0x7F ? XKeysymToKeycode(m_display, keysym) : 0;
+        if (keycode == 0) {
+            typed = false;
+            continue;
+        }
+        // A character on the key's second level needs Shift.
+        const bool shifted = XkbKeycodeToKeysym(m_display, keycode, 0, 0) != keysym;
+        const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+        XSync(m_display, False);
     }
     return typed;
 }

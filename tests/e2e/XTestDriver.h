@@ -33,7 +33,8 @@ public:
     bool pressKey(unsigned long keysym);
     bool releaseKey(unsigned long keysym);
     bool tapKey(unsigned long keysym);
-    // Types lower-case letters, digits and spaces one key after the other.
+    // Types printable ASCII text one key after the other, with Shift for the characters on a
+    // key's second level. A character the keyboard map lacks is skipped and reported as false.
     bool typeText(const std::string& text);
 
 private:

@@ -1,0 +1,159 @@
+// The main window's look at input before dispatch: the key rule, the right-click of the
+// advanced page and the key messages of a recording.
+#include "ui/MessagePreFilter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace virevur
+{
+namespace
+{
+
+// Counts the key events that reach it.
+class KeyCounter final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++presses;
+        QLineEdit::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        ++releases;
+        QLineEdit::keyReleaseEvent(event);
+    }
+};
+
+class MessagePreFilterTest : public ::testing::Test
+{
+protected:
+    MessagePreFilterTest()
+    {
+        window.resize(200, 100);
+        field->setGeometry(0, 0, 200, 30);
+        window.show();
+        window.activateWindow();
+        field->setFocus();
+        filter.advancedPageShown = [this] { return advanced; };
+        filter.rightButtonReleased = [this](QPoint at) { rightClicks.push_back(at); };
+        filter.recording = [this] { return isRecording; };
+        filter.recordKeyMessage = [this](const KeyMessage& m) { recorded.push_back(m); };
+    }
+
+    // A key event as the window system delivers it: to the window, which hands it on.
+    void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(type, qtKey, modifiers);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    }
+    void rightRelease(QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::RightButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    }
+
+    QWidget window;
+    KeyCounter* field = new KeyCounter(&window);
+    MessagePreFilter filter{window};
+    bool advanced = true;
+    bool isRecording = false;
+    std::vector<QPoint> rightClicks;
+    std::vector<KeyMessage> recorded;
+};
+
+TEST_F(MessagePreFilterTest, EnterAndEscapeDownsAndF10NeverReachTheControls)
+{
+    ASSERT_NE(window.windowHandle(), nullptr);
+    struct Case {
+        QEvent::Type type;
+        int key;
+        bool reaches;
+    } cases[] = {
+        {QEvent::KeyPress, Qt::Key_Return, false},  {QEvent::KeyPress, Qt::Key_Enter, false},
+        {QEvent::KeyPress, Qt::Key_Escape, false},  {QEvent::KeyRelease, Qt::Key_Return, true},
+        {QEvent::KeyRelease, Qt::Key_Escape, true}, {QEvent::KeyPress, Qt::Key_F10, false},
+        {QEvent::KeyRelease, Qt::Key_F10, false},   {QEvent::KeyPress, Qt::Key_A, true},
+    };
+    for (const Case& c : cases) {
+        const int before = field->presses + field->releases;
+        key(c.type, c.key);
+        EXPECT_EQ(field->presses + field->releases - before, c.reaches ? 1 : 0)
+            << c.key << (c.type == QEvent::KeyPress ? " down" : " up");
+    }
+}
+
+TEST_F(MessagePreFilterTest, KeyMessagesCarryTheVirtualKeyAndTheSystemKinds)
+{
+    using Kind = KeyMessage::Kind;
+    const struct {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        KeyMessage message;
+    } cases[] = {
+        {QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, {Kind::KeyDown, 65}},
+        {QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, {Kind::KeyUp, 55}},
+        {QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, {Kind::KeyDown, 13}},
+        {QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, {Kind::SysKeyDown, 121}},
+        {QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, {Kind::SysKeyDown, 115}},
+        {QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, {Kind::KeyUp, 27}},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(c.type, c.key, c.modifiers);
+        EXPECT_EQ(keyMessageOf(event), c.message) << c.key;
+    }
+}
+
+TEST_F(MessagePreFilterTest, ARightReleaseOnTheAdvancedPageOpensTheEventMenu)
+{
+    rightRelease(QPoint(20, 40));
+    ASSERT_EQ(rightClicks.size(), 1u);
+    EXPECT_EQ(rightClicks[0], window.mapToGlobal(QPoint(20, 40)));
+
+    advanced = false;
+    rightRelease(QPoint(20, 40));
+    advanced = true;
+    isRecording = true;
+    rightRelease(QPoint(20, 40));
+    EXPECT_EQ(rightClicks.size(), 1u);
+}
+
+TEST_F(MessagePreFilterTest, WhileRecordingKeysAreRecordedAndTheKeyRuleStillApplies)
+{
+    key(QEvent::KeyPress, Qt::Key_A);
+    EXPECT_TRUE(recorded.empty());
+    isRecording = true;
+    const int presses = field->presses;
+    key(QEvent::KeyPress, Qt::Key_Return);
+    key(QEvent::KeyPress, Qt::Key_B);
+    EXPECT_EQ(recorded, (std::vector<KeyMessage>{{KeyMessage::Kind::KeyDown, 13},
+                                                 {KeyMessage::Kind::KeyDown, 66}}));
+    EXPECT_EQ(field->presses, presses + 1);
+}
+
+TEST_F(MessagePreFilterTest, OtherWindowsAreLeftAlone)
+{
+    QWidget dialog;
+    auto* other = new KeyCounter(&dialog);
+    dialog.show();
+    other->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog.windowHandle(), &enter);
+    EXPECT_EQ(other->presses, 1);
+}
+
+} // namespace
+} // namespace virevur

@@ -1,0 +1,152 @@
+#include "ui/CEditableListBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace virevur
+{
+
+namespace
+{
+
+constexpr int kBeginEditCharacter = 1;
+constexpr int kEditorOverhang = 2; // pixels the editor reaches above and below its line
+
+} // namespace
+
+CEditHelper::CEditHelper(CEditableListBox& list, QWidget* parent) : QLineEdit(parent), m_list(list)
+{
+    setFrame(true);
+    // The editor is the list's child, not the window's: it keeps the platform's own colours.
+    setPalette(QPalette());
+    setAutoFillBackground(true);
+}
+
+void CEditHelper::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat()) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_list.endEdit(true);
+            break;
+        case Qt::Key_Escape:
+            m_list.endEdit(false);
+            break;
+        default:
+            break;
+        }
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void CEditHelper::focusOutEvent(QFocusEvent* event)
+{
+    // A popup menu takes no focus from the edit (the platform's menus run without it).
+    if (event->reason() != Qt::PopupFocusReason)
+        m_list.endEdit(true);
+    QLineEdit::focusOutEvent(event);
+}
+
+CEditableListBox::CEditableListBox(QWidget* parent) : SkinListBox(parent) {}
+
+CEditableListBox::~CEditableListBox()
+{
+    // Going with the list: no edit result is reported from a list that is being destroyed.
+    if (CEditHelper* editor = m_editHelper.data()) {
+        m_editHelper = nullptr;
+        delete editor;
+    }
+}
+
+ScreenRect CEditableListBox::clientRectOnScreen() const
+{
+    const QRect area = viewport()->rect();
+    const QPoint topLeft = viewport()->mapToGlobal(area.topLeft());
+    return {topLeft.x(), topLeft.y(), topLeft.x() + area.width(), topLeft.y() + area.height()};
+}
+
+int CEditableListBox::firstVisibleLine() const
+{
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    return top.isValid() ? top.row() : 0;
+}
+
+int CEditableListBox::lineHeight() const
+{
+    return fixedLineHeight();
+}
+
+void CEditableListBox::receiveCharacter(int code)
+{
+    m_pendingChar = code;
+    if (code != kBeginEditCharacter)
+        return;
+    m_pendingChar = 0;
+    const int line = selectedLine();
+    if (line < 0 || m_editHelper)
+        return;
+    const QRect area = visualItemRect(item(line)).adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
+    auto* editor = new CEditHelper(*this, viewport());
+    editor->setGeometry(area);
+    editor->setFont(font());
+    editor->setText(item(line)->text());
+    editor->selectAll();
+    m_editHelper = editor;
+    m_editIndex = line;
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CEditableListBox::endEdit(bool keep)
+{
+    CEditHelper* editor = m_editHelper.data();
+    if (!editor)
+        return;
+    if (keep && m_editIndex != -1 && m_editIndex < count()) {
+        const QString oldText = item(m_editIndex)->text();
+        const QString newText = editor->text();
+        if (oldText != newText) {
+            const int line = m_editIndex;
+            programChange([&] {
+                delete takeItem(line);
+                insertItem(line, newText);
+            });
+            m_editIndex = line;
+            selectLine(line);
+            if (lineChanged)
+                lineChanged(line, oldText);
+        }
+    }
+    m_editIndex = -1;
+    // The editor may be ending inside its own key or focus handler: it goes once that returns.
+    m_editHelper = nullptr;
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    if (editEnded)
+        editEnded();
+}
+
+void CEditableListBox::keyPressEvent(QKeyEvent* event)
+{
+    for (const QChar character : event->text())
+        receiveCharacter(character.unicode());
+    SkinListBox::keyPressEvent(event);
+}
+
+void CEditableListBox::resizeEvent(QResizeEvent* event)
+{
+    endEdit(true);
+    SkinListBox::resizeEvent(event);
+}
+
+void CEditableListBox::scrollContentsBy(int dx, int dy)
+{
+    endEdit(true);
+    SkinListBox::scrollContentsBy(dx, dy);
+}
+
+} // namespace virevur
