@@ -42,6 +42,10 @@ struct ProgramServices {
     std::function<void()> loadMacros;     // step 15
     std::function<void()> macrosLoaded;   // step 17: the macro editor's first selected line
     std::function<void()> releaseAltKeys; // first step of the close sequence (seven key-ups)
+    // Gives back the keyboard a recording took: before the close sequence's keys, which would
+    // otherwise land in the program's own capture, and whenever the program ends (an unplug,
+    // which in the demo leaves the process running).
+    std::function<void()> releaseKeyboard;
     std::function<void()> addTrayIcon;
     std::function<void()> removeTrayIcon;
     // Runs once the window has ended (close sequence or unplug). Unset: the event loop ends.
