@@ -12,6 +12,9 @@
 #include "ui/MacroEditorPage.h"
 #include "ui/QtFileDialogs.h"
 
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
 #include <mutex>
 
 namespace virevur
@@ -83,14 +86,25 @@ void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
     if (!capture) {
         // Keys reach the window thread as queued calls on the window, in the order posted;
         // calls still queued when the window goes are dropped with it.
-        capture = openKeyboardCapture([&window](std::function<void()> task) {
-            QMetaObject::invokeMethod(&window, std::move(task), Qt::QueuedConnection);
-        });
+        capture = openKeyboardCapture(
+            [&window](std::function<void()> task) {
+                QMetaObject::invokeMethod(&window, std::move(task), Qt::QueuedConnection);
+            },
+            m_timeOfDay);
     }
     m_capture = std::move(capture);
-    m_recorder = std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor, *m_capture,
-                                                 m_timeOfDay);
-    m_macroEditor->toggleRecording = [this] { m_recorder->toggleRecording(); };
+    m_recorder =
+        std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor, *m_capture, m_timeOfDay);
+    m_macroEditor->toggleRecording = [this] {
+        m_recorder->toggleRecording();
+        // Without the keyboard the window's own keys record. The server's repeats of a held key
+        // must then reach the window as presses only, as the recording expects them: Qt tells
+        // its release-and-press pairs apart only when both have arrived by the time it handles
+        // the release, which they often have not.
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            setDetectableAutoRepeat(x11->display(),
+                                    m_recorder->recording() && !m_recorder->keyboardHook());
+    };
 
     MainWindowHooks& hooks = window.hooks;
     hooks.recording = [this] { return m_recorder->recording(); };

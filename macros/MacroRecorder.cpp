@@ -101,7 +101,7 @@ void MacroRecorder::recordCapturedKey(const CapturedKey& key)
     else
         message.kind = system ? KeyMessage::Kind::SysKeyUp : KeyMessage::Kind::KeyUp;
     message.firstParameter = key.virtualKey;
-    recordKeyMessage(message);
+    record(message, key.timeOfDay);
 }
 
 bool MacroRecorder::takeHeldKey(std::uint32_t key)
@@ -119,6 +119,11 @@ bool MacroRecorder::takeHeldKey(std::uint32_t key)
 }
 
 void MacroRecorder::recordKeyMessage(const KeyMessage& message)
+{
+    record(message, std::nullopt);
+}
+
+void MacroRecorder::record(const KeyMessage& message, std::optional<std::int32_t> timeOfDay)
 {
     if (!m_recording || !message.isKey())
         return;
@@ -148,7 +153,7 @@ void MacroRecorder::recordKeyMessage(const KeyMessage& message)
         m_table.setEventAction(m_recordTarget, event, kRelease);
     }
 
-    const std::int32_t delay = measureDelay();
+    const std::int32_t delay = timeOfDay ? measureDelay(*timeOfDay) : measureDelay();
     if (event > 0) {
         m_table.setEventDelay(m_recordTarget, event - 1, delay);
         m_table.setEventDelay(m_recordTarget, event, kNewEventDelay);
@@ -162,7 +167,11 @@ void MacroRecorder::recordKeyMessage(const KeyMessage& message)
 
 std::int32_t MacroRecorder::measureDelay()
 {
-    const std::int32_t now = m_clock.millisecondsOfDay();
+    return measureDelay(m_clock.millisecondsOfDay());
+}
+
+std::int32_t MacroRecorder::measureDelay(std::int32_t now)
+{
     std::int32_t delay = now - m_delayClock;
     m_delayClock = now;
     if (delay < 0) // midnight has passed

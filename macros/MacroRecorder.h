@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace virevur
@@ -78,11 +79,14 @@ public:
 
     // A key of the captured keyboard, as the message the window would have received for it:
     // a key-down or key-up, of the system kind (WM_SYSKEYDOWN/UP) for F10 and for keys pressed
-    // or released while Alt is held without Control, then recordKeyMessage.
+    // or released while Alt is held without Control, then recorded as recordKeyMessage does,
+    // its delay measured at the time the capture took the key.
     void recordCapturedKey(const CapturedKey& key);
 
-    // Milliseconds since the previous call by the time of day, across midnight, at most 65535.
+    // Milliseconds since the previous measurement by the time of day (now, or the given time of
+    // day), across midnight, at most 65535.
     std::int32_t measureDelay();
+    std::int32_t measureDelay(std::int32_t timeOfDay);
 
     // The end of the program: the keyboard goes back even while a recording runs.
     void releaseKeyboard();
@@ -98,6 +102,8 @@ public:
     bool keyboardHook() const { return m_keyboardHook; }
 
 private:
+    // timeOfDay: when the key was taken; the clock's time when unset.
+    void record(const KeyMessage& message, std::optional<std::int32_t> timeOfDay);
     bool takeHeldKey(std::uint32_t key);
 
     MacroTable& m_table;

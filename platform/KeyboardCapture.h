@@ -9,9 +9,12 @@ namespace virevur
 // One key of the captured keyboard: a press (a key held down repeats its press, without
 // releases in between) or a release, as the Windows virtual-key code that plays back as the same
 // key: the left/right codes 160..165 for Shift, Control and Alt, 91/92 for the Windows keys.
+// timeOfDay: when the capture took the key (TimeOfDayClock), so that the pauses between keys do
+// not depend on how soon the window thread gets round to them.
 struct CapturedKey {
     bool press = false;
     std::uint8_t virtualKey = 0;
+    std::int32_t timeOfDay = 0;
     bool operator==(const CapturedKey&) const = default;
 };
 

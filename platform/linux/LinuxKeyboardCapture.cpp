@@ -37,7 +37,7 @@ std::uint8_t WindowKeyboardOnly::virtualKeyOfWindowKey(const WindowKey& key)
 }
 
 std::unique_ptr<KeyboardCapture> openKeyboardCapture(X11KeyboardCapture::PostToWindowThread post,
-                                                     const char* displayName)
+                                                     TimeOfDayClock& clock, const char* displayName)
 {
     if (isWaylandSession())
         return std::make_unique<WindowKeyboardOnly>();
@@ -45,7 +45,7 @@ std::unique_ptr<KeyboardCapture> openKeyboardCapture(X11KeyboardCapture::PostToW
     if (!display)
         return std::make_unique<WindowKeyboardOnly>();
     XCloseDisplay(display);
-    return std::make_unique<X11KeyboardCapture>(std::move(post), displayName);
+    return std::make_unique<X11KeyboardCapture>(std::move(post), clock, displayName);
 }
 
 } // namespace virevur

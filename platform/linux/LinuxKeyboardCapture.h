@@ -30,6 +30,7 @@ public:
 // The capture of this session: an X keyboard grab where the session is X11 and a display
 // answers, WindowKeyboardOnly otherwise. displayName nullptr: $DISPLAY.
 std::unique_ptr<KeyboardCapture> openKeyboardCapture(X11KeyboardCapture::PostToWindowThread post,
+                                                     TimeOfDayClock& clock,
                                                      const char* displayName = nullptr);
 
 } // namespace virevur

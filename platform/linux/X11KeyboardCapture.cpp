@@ -5,6 +5,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,8 +22,9 @@ struct X11KeyboardCapture::Delivery {
     bool live = true;
 };
 
-X11KeyboardCapture::X11KeyboardCapture(PostToWindowThread post, const char* displayName)
-    : m_post(std::move(post)), m_displayName(displayName ? displayName : "")
+X11KeyboardCapture::X11KeyboardCapture(PostToWindowThread post, TimeOfDayClock& clock,
+                                       const char* displayName)
+    : m_post(std::move(post)), m_clock(clock), m_displayName(displayName ? displayName : "")
 {
 }
 
@@ -48,8 +51,7 @@ bool X11KeyboardCapture::start(Receiver receiver)
     // a held key would record as many taps.
     int opcode = 0, xkbEventBase = -1, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(display, &opcode, &xkbEventBase, &error, &major, &minor)) {
-        Bool supported = False;
-        XkbSetDetectableAutoRepeat(display, True, &supported);
+        setDetectableAutoRepeat(display, true);
         // A client that uses the keyboard extension hears of map changes through its events
         // only, no longer through the core MappingNotify.
         XkbSelectEvents(display, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
@@ -102,6 +104,11 @@ void X11KeyboardCapture::run()
     X11KeyboardMap map;
     map.load(m_display);
     const std::shared_ptr<Delivery> delivery = m_delivery;
+    // Keys are timed by the server, which stamps each event in milliseconds as it takes it from
+    // the keyboard, so the pauses between them do not depend on when this thread gets to run.
+    // The server's clock is tied to the time of day at the first key.
+    std::optional<Time> firstServerTime;
+    std::int64_t firstTimeOfDay = 0;
     pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     for (;;) {
         while (XPending(m_display) > 0) {
@@ -118,9 +125,17 @@ void X11KeyboardCapture::run()
             }
             if (event.type != KeyPress && event.type != KeyRelease)
                 continue;
+            if (!firstServerTime) {
+                firstServerTime = event.xkey.time;
+                firstTimeOfDay = m_clock.millisecondsOfDay();
+            }
+            // Server time is 32 bits of milliseconds and wraps after 49 days.
+            const auto sinceFirst = static_cast<std::uint32_t>(event.xkey.time - *firstServerTime);
             const CapturedKey key{
                 event.type == KeyPress,
-                virtualKeyForX11Key(map, static_cast<int>(event.xkey.keycode), event.xkey.state)};
+                virtualKeyForX11Key(map, static_cast<int>(event.xkey.keycode), event.xkey.state),
+                static_cast<std::int32_t>((firstTimeOfDay + sinceFirst) %
+                                          TimeOfDayClock::kMillisecondsPerDay)};
             if (key.virtualKey == 0)
                 continue; // a key no macro can play
             m_post([delivery, key] {
@@ -133,6 +148,16 @@ void X11KeyboardCapture::run()
         if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0)
             return;
     }
+}
+
+bool setDetectableAutoRepeat(Display* display, bool on)
+{
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor))
+        return false;
+    Bool supported = False;
+    const Bool now = XkbSetDetectableAutoRepeat(display, on ? True : False, &supported);
+    return supported && (now != False) == on;
 }
 
 std::uint8_t X11KeyboardCapture::virtualKeyOfWindowKey(const WindowKey& key)

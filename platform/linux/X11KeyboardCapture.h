@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyboardCapture.h"
+#include "platform/TimeOfDayClock.h"
 
 #include <chrono>
 #include <functional>
@@ -41,8 +42,10 @@ public:
     // manager's switcher closing).
     static constexpr std::chrono::milliseconds kGrabPatience{300};
 
-    // displayName nullptr: $DISPLAY.
-    explicit X11KeyboardCapture(PostToWindowThread post, const char* displayName = nullptr);
+    // clock: the time of day of the first key of a capture; the keys after it are timed by the
+    // server's timestamps from there. displayName nullptr: $DISPLAY.
+    X11KeyboardCapture(PostToWindowThread post, TimeOfDayClock& clock,
+                       const char* displayName = nullptr);
     ~X11KeyboardCapture() override;
     X11KeyboardCapture(const X11KeyboardCapture&) = delete;
     X11KeyboardCapture& operator=(const X11KeyboardCapture&) = delete;
@@ -59,6 +62,7 @@ private:
     void run();
 
     PostToWindowThread m_post;
+    TimeOfDayClock& m_clock;
     std::string m_displayName;              // empty: $DISPLAY
     ::_XDisplay* m_display = nullptr;       // the grabbing connection, read by m_thread
     int m_xkbEventBase = -1;                // of the keyboard extension on m_display, -1: none
@@ -67,5 +71,10 @@ private:
     std::shared_ptr<Delivery> m_delivery;
     std::thread m_thread;
 };
+
+// Asks the X server to send this connection a held key's repeats as presses only, without the
+// release it otherwise puts before each of them (detectable auto-repeat of the keyboard
+// extension), or to go back to the pairs. False when the server cannot.
+bool setDetectableAutoRepeat(::_XDisplay* display, bool on);
 
 } // namespace virevur

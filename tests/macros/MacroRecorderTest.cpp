@@ -64,8 +64,8 @@ protected:
 
     MacroTable table;
     test::FakeRecordingPage page{table};
-    ScriptedKeyboardCapture capture;
     ManualTimeOfDayClock clock{36'000'000};
+    ScriptedKeyboardCapture capture{clock};
     MacroRecorder recorder{table, page, capture, clock};
 };
 
@@ -348,6 +348,21 @@ TEST_F(MacroRecorderTest, CapturedKeysBecomeWindowMessages)
     }
     EXPECT_EQ(recorder.recordedCount(), 13);
     EXPECT_EQ(table.record(1).event(0), (MacroEvent{kLeftAlt, 1, 0}));
+}
+
+// A captured key's pause is measured from when the capture took it, however late the window
+// thread got round to it; across midnight too.
+TEST_F(MacroRecorderTest, CapturedKeysAreTimedWhenTaken)
+{
+    recorder.toggleRecording();
+    clock.set(kDay - 50);
+    capture.deliver({true, 'A', kDay - 100});
+    capture.deliver({false, 'A', kDay - 20});
+    clock.set(500);
+    capture.deliver({true, 'B', 60});
+    recorder.toggleRecording();
+    EXPECT_EQ(events(1), (std::vector<MacroEvent>{{'A', 1, 80}, {'A', 2, 80}, {'B', 1, 30}}));
+    EXPECT_EQ(recorder.delayClock(), 60);
 }
 
 TEST_F(MacroRecorderTest, ReleasingTheKeyboardAtTheEndKeepsTheRecording)

@@ -55,7 +55,8 @@ TEST(LinuxKeyboardCaptureTest, WindowKeysOnlyTranslateByPositionThenKeysym)
 
 TEST(LinuxKeyboardCaptureTest, NoDisplayGivesTheWindowsKeysOnly)
 {
-    const auto capture = openKeyboardCapture([](std::function<void()>) {}, ":999");
+    SystemTimeOfDayClock clock;
+    const auto capture = openKeyboardCapture([](std::function<void()>) {}, clock, ":999");
     ASSERT_NE(capture, nullptr);
     EXPECT_FALSE(capture->start([](const CapturedKey&) {}));
 }

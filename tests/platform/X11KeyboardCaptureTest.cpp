@@ -60,10 +60,12 @@ protected:
         } while (event.type != MapNotify);
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, True);
-        capture = std::make_unique<X11KeyboardCapture>([this](std::function<void()> task) {
-            std::lock_guard lock(mutex);
-            tasks.push_back(std::move(task));
-        });
+        capture = std::make_unique<X11KeyboardCapture>(
+            [this](std::function<void()> task) {
+                std::lock_guard lock(mutex);
+                tasks.push_back(std::move(task));
+            },
+            timeOfDay);
     }
 
     void TearDown() override
@@ -78,7 +80,10 @@ protected:
 
     bool startCapture()
     {
-        return capture->start([this](const CapturedKey& key) { captured.push_back(key); });
+        // What and in which order; when is the recorder's business.
+        return capture->start([this](const CapturedKey& key) {
+            captured.push_back({key.press, key.virtualKey});
+        });
     }
 
     // Runs the tasks posted so far on this thread.
@@ -141,6 +146,7 @@ protected:
 
     Display* display = nullptr;
     Window window = 0;
+    SystemTimeOfDayClock timeOfDay;
     std::unique_ptr<X11KeyboardCapture> capture;
     std::mutex mutex;
     std::deque<std::function<void()>> tasks;
@@ -290,8 +296,7 @@ TEST_F(X11KeyboardCaptureTest, RecordingTakesTheKeyboardAndMeasuresThePauses)
     test::FakeRecordingPage page(table);
     page.macroLines = {u"Greeting"};
     page.selectedLine = 0;
-    SystemTimeOfDayClock clock;
-    MacroRecorder recorder(table, page, *capture, clock);
+    MacroRecorder recorder(table, page, *capture, timeOfDay);
 
     recorder.toggleRecording();
     ASSERT_TRUE(recorder.keyboardHook());
