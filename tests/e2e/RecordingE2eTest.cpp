@@ -1,19 +1,15 @@
 // Recording a macro through the real window: the record button takes the keyboard of the whole
 // X display, keys typed through XTest land in the macro and its event list, the save button
 // writes them (read back with virevurctl), and a mouse button bound to the macro plays them.
-#include "app/ProgramRuntime.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroRecorder.h"
-#include "macros/MacroTable.h"
 #include "platform/linux/X11KeyboardCapture.h"
 #include "tests/QtTestSupport.h"
-#include "tests/e2e/ProgramUnderXTest.h"
-#include "ui/MacroEditorPage.h"
+#include "tests/e2e/AdvancedPageE2eTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include <X11/keysym.h>
 
@@ -26,19 +22,9 @@ namespace
 
 constexpr std::uint8_t kLeftShift = 0xA0;
 
-class RecordingE2e : public ProgramUnderXTest
+class RecordingE2e : public AdvancedPageE2eTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramUnderXTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        app->clickEntry(layout().mainEntries[10]); // the advanced page
-        ASSERT_NE(page().eventList(), nullptr);
-    }
-    MacroEditorPage& page() { return app->runtime().macroEditorPage(); }
-    MacroTable& table() { return app->runtime().macros(); }
     MacroRecorder& recorder() { return app->runtime().recorder(); }
     const SkinEntry& recordButton() { return layout().advancedEntries[4]; }
 
@@ -55,16 +41,6 @@ protected:
         ASSERT_TRUE(app->x().typeText(text));
         EXPECT_TRUE(waitFor([&] { return recorder().recordedCount() >= recordedCount; }))
             << "after \"" << text << "\": " << recorder().recordedCount() << " events";
-    }
-
-    std::string virevurctlMacros(const std::filesystem::path& file)
-    {
-        QProcess ctl;
-        ctl.start(QStringLiteral(VIREVUR_CTL_PATH),
-                  {QStringLiteral("macros"), QString::fromStdString(file.string())});
-        EXPECT_TRUE(ctl.waitForFinished(10000));
-        EXPECT_EQ(ctl.exitCode(), 0);
-        return ctl.readAllStandardOutput().toStdString();
     }
 
     // The event lines virevurctl prints for one macro, without its delay lines.

@@ -49,16 +49,7 @@ protected:
         ASSERT_NE(display, nullptr) << "cannot connect to the X server";
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 200, 0,
-                                     BlackPixel(display, screen), WhitePixel(display, screen));
-        XSelectInput(display, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-        XMapRaised(display, window);
-        XEvent event;
-        do {
-            XNextEvent(display, &event);
-        } while (event.type != MapNotify);
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        window = test::openFocusedWindow(display, KeyPressMask | KeyReleaseMask);
         XSync(display, True);
         capture = std::make_unique<X11KeyboardCapture>(
             [this](std::function<void()> task) {
@@ -111,21 +102,10 @@ protected:
     // The key events that reached the other application's window within the wait.
     std::vector<XKeyEvent> windowKeys(std::size_t count, std::chrono::milliseconds wait)
     {
-        std::vector<XKeyEvent> arrived;
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (arrived.size() < count && std::chrono::steady_clock::now() < deadline) {
-            if (XPending(display) == 0) {
-                std::this_thread::sleep_for(1ms);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MappingNotify)
-                XRefreshKeyboardMapping(&event.xmapping);
-            else if (event.type == KeyPress || event.type == KeyRelease)
-                arrived.push_back(event.xkey);
-        }
-        return arrived;
+        std::vector<XKeyEvent> keys;
+        for (XEvent& event : test::collectInputEvents(display, count, wait))
+            keys.push_back(event.xkey);
+        return keys;
     }
 
     // A key of the server's keyboard map, as a user at the keyboard would press it.
