@@ -101,6 +101,7 @@ void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
         // must then reach the window as presses only, as the recording expects them: Qt tells
         // its release-and-press pairs apart only when both have arrived by the time it handles
         // the release, which they often have not.
+        // (Qt's offscreen platform offers the interface too, without a display.)
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             setDetectableAutoRepeat(x11->display(),
                                     m_recorder->recording() && !m_recorder->keyboardHook());

@@ -152,6 +152,8 @@ void X11KeyboardCapture::run()
 
 bool setDetectableAutoRepeat(Display* display, bool on)
 {
+    if (!display)
+        return false;
     int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor))
         return false;

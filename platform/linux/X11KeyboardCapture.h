@@ -74,7 +74,7 @@ private:
 
 // Asks the X server to send this connection a held key's repeats as presses only, without the
 // release it otherwise puts before each of them (detectable auto-repeat of the keyboard
-// extension), or to go back to the pairs. False when the server cannot.
+// extension), or to go back to the pairs. False when the server cannot (or display is nullptr).
 bool setDetectableAutoRepeat(::_XDisplay* display, bool on);
 
 } // namespace virevur
