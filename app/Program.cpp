@@ -1,9 +1,11 @@
 #include "app/Program.h"
 
 #include "app/PowerEvents.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SkinReader.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <chrono>
@@ -21,16 +23,6 @@ QString toQString(const std::filesystem::path& path)
 }
 
 } // namespace
-
-ProgramPaths ProgramPaths::fromAppDir(const std::filesystem::path& appDir)
-{
-    ProgramPaths paths;
-    paths.appDir = appDir;
-    paths.skinsDir = appDir / "skins";
-    paths.configPath = appDir / "config.ini";
-    paths.macroPath = appDir / "Macro.dat";
-    return paths;
-}
 
 QString Program::insertMousePrompt()
 {
@@ -83,7 +75,7 @@ void Program::startBlinkThread()
         m_flags.blinkRunning = false;
 }
 
-void Program::initialise()
+void Program::initialise(WindowStart start)
 {
     // The worker threads come first: they cope with a link that is not open yet.
     if (m_services.startDriverThread)
@@ -91,6 +83,9 @@ void Program::initialise()
     m_flags.blinkRunning = true;
     startBlinkThread();
 
+    // The application's icon: the window's, and every window's the program opens.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_window->setWindowIcon(programIcon());
     m_window->setWindowTitle(QStringLiteral("Virevur"));
 
     SkinReader reader(*m_port, [this] { closeProgram(); });
@@ -115,8 +110,12 @@ void Program::initialise()
     m_trayMenu->loadMenu(trayMenuResource());
     m_trayMenu->makeOwnerDrawn();
 
-    if (!ended())
-        m_window->show();
+    if (!ended()) {
+        if (start == WindowStart::Hidden)
+            m_window->hooks.addTrayIcon();
+        else
+            m_window->show();
+    }
 
     m_link.connected = discoverDevice(*m_services.hid, m_link);
     m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });

@@ -3,6 +3,7 @@
 #include "device/DeviceLink.h"
 #include "device/RuntimeFlags.h"
 #include "device/SettingsUploader.h"
+#include "platform/DataPaths.h"
 #include "platform/Hid.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/SettingsModel.h"
@@ -22,14 +23,12 @@
 namespace virevur
 {
 
-// The data paths, all derived from the executable's folder.
-struct ProgramPaths {
-    std::filesystem::path appDir;
-    std::filesystem::path skinsDir;
-    std::filesystem::path configPath;
-    std::filesystem::path macroPath;
-
-    static ProgramPaths fromAppDir(const std::filesystem::path& appDir);
+// How the window comes up at the end of the start-up.
+enum class WindowStart {
+    Shown,
+    // Through the window's own hide path (the close entry's): into the tray where the desktop
+    // has one, minimised otherwise. For a start at login.
+    Hidden,
 };
 
 // The platform pieces and the parts of the program that start-up wires in but does not own.
@@ -64,7 +63,7 @@ public:
 
     // Start-up in its fixed order. Returns when the window is up, or when the start-up has
     // ended the program (a missing skin file, no mouse): then ended() is true.
-    void initialise();
+    void initialise(WindowStart start = WindowStart::Shown);
 
     // Alt releases, tray icon removed, release report when the mouse is open, window ended.
     void closeProgram();

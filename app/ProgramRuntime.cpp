@@ -1,5 +1,7 @@
 #include "app/ProgramRuntime.h"
 
+#include "app/DbusNotifier.h"
+#include "app/MouseChangeNotifier.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
@@ -31,13 +33,34 @@ constexpr int kAltReleases = 7;
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
                                InputSynth& input, Shell& shell, Clock* clock,
                                std::unique_ptr<KeyboardCapture> capture)
+    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell, nullptr, clock,
+                     std::move(capture))
+{
+}
+
+ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input,
+                               Shell& shell, DesktopNotifier* notifier, Clock* clock,
+                               std::unique_ptr<KeyboardCapture> capture)
     : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
       m_macros(std::make_unique<MacroTable>())
 {
     ProgramServices services;
     services.hid = &hid;
-    m_program = std::make_unique<Program>(ProgramPaths::fromAppDir(appDir), services);
+    m_program = std::make_unique<Program>(paths, services);
     Program& program = *m_program;
+
+    // Changes made on the mouse while the window is out of sight become desktop notifications.
+    if (!notifier) {
+        m_ownNotifier = std::make_unique<DbusNotifier>();
+        notifier = m_ownNotifier.get();
+    }
+    m_changeNotifier = std::make_unique<MouseChangeNotifier>(*notifier, paths.configPath, [this] {
+        const ZERA_VidurDlg& window = m_program->window();
+        return !window.ended() && (window.isHidden() || window.isMinimized());
+    });
+    program.windowPort().onMouseChange = [this](const MouseChange& change) {
+        m_changeNotifier->onMouseChange(change);
+    };
 
     m_indicators = std::make_unique<IndicatorThreads>(program.flags(), program.model(),
                                                       program.windowPort(), m_clock);
@@ -100,8 +123,8 @@ void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
         // Without the keyboard the window's own keys record. The server's repeats of a held key
         // must then reach the window as presses only, as the recording expects them: Qt tells
         // its release-and-press pairs apart only when both have arrived by the time it handles
-        // the release, which they often have not.
-        // (Qt's offscreen platform offers the interface too, without a display.)
+        // the release, which they often have not. (Qt's offscreen platform offers the interface
+        // too, without a display.)
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             setDetectableAutoRepeat(x11->display(),
                                     m_recorder->recording() && !m_recorder->keyboardHook());
@@ -159,6 +182,7 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     for (int slot = 0; slot < kMacroSlotCount; ++slot)
         state.macroNames[static_cast<std::size_t>(slot)] =
             utf16ToUtf8(m_macros->record(slot).name());
+    state.macroCount = m_macros->macroCount();
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
@@ -167,9 +191,9 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     state.releaseCount = m_macroEditor->releaseCount();
 }
 
-bool ProgramRuntime::initialise()
+bool ProgramRuntime::initialise(WindowStart start)
 {
-    m_program->initialise();
+    m_program->initialise(start);
     return !m_program->ended();
 }
 

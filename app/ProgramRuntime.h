@@ -23,6 +23,9 @@ class QtFileDialogs;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
+class DbusNotifier;
+class DesktopNotifier;
+class MouseChangeNotifier;
 
 // The whole program around one HID backend: the Program (window, settings, device link), the
 // macro table, the driver thread and the animation threads, wired together. The real program
@@ -30,10 +33,16 @@ class DriverServices;
 class ProgramRuntime
 {
 public:
-    // clock: what the worker threads wait on; nullptr gives the real clock. Tests pass
-    // one whose waits they can cut short, so the threads end without sitting out a blink burst.
-    // capture: the keyboard while a macro is recorded; nullptr gives this session's
-    // (openKeyboardCapture), delivering on the window thread.
+    // notifier: where notifications of changes made on the mouse go while the window is out of
+    // sight; nullptr gives the desktop's notification service. clock: what the worker threads
+    // wait on; nullptr gives the real clock. Tests pass one whose waits they can cut short, so
+    // the threads end without sitting out a blink burst. capture: the keyboard while a macro is
+    // recorded; nullptr gives this session's (openKeyboardCapture), delivering on the window
+    // thread.
+    ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
+                   DesktopNotifier* notifier = nullptr, Clock* clock = nullptr,
+                   std::unique_ptr<KeyboardCapture> capture = nullptr);
+    // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell, Clock* clock = nullptr,
                    std::unique_ptr<KeyboardCapture> capture = nullptr);
@@ -52,7 +61,7 @@ public:
     KeyboardCapture& keyboardCapture() { return *m_capture; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
-    bool initialise();
+    bool initialise(WindowStart start = WindowStart::Shown);
 
 private:
     void fillMacroState(MainPaintState& state) const;
@@ -75,6 +84,8 @@ private:
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;
+    std::unique_ptr<DbusNotifier> m_ownNotifier;
+    std::unique_ptr<MouseChangeNotifier> m_changeNotifier;
 };
 
 } // namespace virevur

@@ -1,17 +1,22 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
-//   virevur-demo --screenshots DIR  saves the three pages and the macro editor's context menu
-//                                   as DIR/page-*.png and ends
+//   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu, the
+//                                   function picker, the left-button warning and the about box
+//                                   as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
 //                                   the demo shows on; VIREVUR_INPUT does the same)
 #include "app/DemoControls.h"
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
+#include "platform/CommandLine.h"
 #include "platform/fake/SimulatedMouse.h"
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
+#include "platform/linux/ProcessPaths.h"
+#include "ui/AboutDlg.h"
 #include "ui/MacroEditorPage.h"
+#include "ui/WarningDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +36,21 @@ using namespace virevur;
 namespace
 {
 
+const ProgramUsage kUsage{"virevur-demo", R"(Usage: virevur-demo [OPTION]...
+Run Virevur on a simulated mouse, with a second window that plays the mouse: its
+buttons click the mouse's buttons, unplug and plug it in, and its log shows every
+configuration report the program sent. Uses the same data files as virevur.
+
+      --screenshots DIR  save the three pages and the macro editor's context menu
+                           as DIR/page-*.png and exit
+      --first-paint      exit as soon as the window has been painted once
+      --input=NAME       carry out key presses through NAME: uinput, xtest or none
+                           (default: xtest, on the display the demo shows on; also
+                           chosen by VIREVUR_INPUT)
+      --help             display this help and exit
+      --version          output version information and exit
+)"};
+
 // The window as it is shaped on screen: pixels outside the mask are transparent.
 QImage shapedWindowImage(QWidget& window)
 {
@@ -45,12 +65,65 @@ QImage shapedWindowImage(QWidget& window)
     return image;
 }
 
+// Several windows as they lie on the screen, on a transparent background.
+QImage composeWindows(const std::vector<QWidget*>& windows)
+{
+    QRect area;
+    for (QWidget* w : windows)
+        area |= w->geometry();
+    QImage image(area.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (QWidget* w : windows)
+        painter.drawImage(w->pos() - area.topLeft(), shapedWindowImage(*w));
+    return image;
+}
+
 void settle(int milliseconds)
 {
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The main picker below K4's label with the shortcut group open, the left-button warning at
+// K1's label, and the about box.
+bool saveDialogScreenshots(Program& program, const QDir& folder)
+{
+    ZERA_VidurDlg& window = program.window();
+    const auto& main = program.layout().mainEntries;
+    const SkinEntry& k4 = main[20];
+    PointerController& pointer = window.pointer();
+    pointer.pointerMoved(k4.x + k4.width / 2, k4.y + k4.height / 2);
+    pointer.leftButtonPressed(k4.x + k4.width / 2, k4.y + k4.height / 2);
+    pointer.leftButtonReleased();
+    bool saved = false;
+    if (CMenuDlg* menu = window.pickers().mainPicker()) {
+        const int h = menu->controller().geometry().itemHeight;
+        menu->pointerMoved(QPoint(menu->width() / 2, 9 * h + h / 2));
+        if (CSubMenuDlg* sub = menu->subPicker()) {
+            sub->pointerMoved(QPoint(sub->width() / 2, 2 * h + h / 2));
+            settle(100);
+            saved = composeWindows({&window, menu, sub}).save(folder.filePath("picker.png"));
+        }
+    }
+    window.pickers().close();
+    pointer.pointerMoved(-1, -1);
+
+    const SkinEntry& k1 = main[17];
+    auto warning =
+        window.pickers().createWarning(window.mapToGlobal(QPoint(k1.x, k1.y + k1.height)));
+    warning->show();
+    settle(100);
+    saved = composeWindows({&window, warning.get()}).save(folder.filePath("warning.png")) && saved;
+    warning.reset();
+
+    CAboutDlg about(&window);
+    about.show();
+    settle(100);
+    saved = about.grab().save(folder.filePath("about.png")) && saved;
+    return saved;
 }
 
 // The macro editor with the event list's context menu open on a line, its insert-after entry
@@ -113,19 +186,34 @@ bool saveScreenshots(Program& program, const QString& folder)
         saved = image.save(QDir(folder).filePath(QString::fromLatin1(page.name))) && saved;
     }
     pointer.goToMainPage();
-    return saved;
+    return saveDialogScreenshots(program, QDir(folder)) && saved;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto status = answerStandardOption(argc, argv, kUsage, std::cout))
+        return *status;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Qt has taken its own options out of the arguments; the rest must be ours.
     const QStringList arguments = app.arguments();
-    const qsizetype screenshotFlag = arguments.indexOf(QStringLiteral("--screenshots"));
-    const bool screenshots = screenshotFlag >= 0 && screenshotFlag + 1 < arguments.size();
-    const bool firstPaint = arguments.contains(QStringLiteral("--first-paint"));
+    QString screenshotFolder;
+    bool firstPaint = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--first-paint")) {
+            firstPaint = true;
+        } else if (arguments[i] == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
+            screenshotFolder = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--input") && i + 1 < arguments.size()) {
+            ++i; // the adapter's name, read with the option below
+        } else if (!arguments[i].startsWith(QLatin1String("--input="))) {
+            printUnrecognized(std::cerr, kUsage.name, arguments[i].toStdString());
+            return kUsageExitStatus;
+        }
+    }
+    const bool screenshots = !screenshotFolder.isEmpty();
 
     SingleInstance guard;
     if (!screenshots && !firstPaint && !guard.acquire())
@@ -143,8 +231,8 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<ProgramRuntime>> runs;
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
-        runs.push_back(std::make_unique<ProgramRuntime>(
-            mouse, QCoreApplication::applicationDirPath().toStdString(), *input.adapter, shell));
+        runs.push_back(std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(),
+                                                        *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
@@ -182,9 +270,8 @@ int main(int argc, char** argv)
     }
     int code = 0;
     if (screenshots) {
-        const QString folder = arguments.at(screenshotFlag + 1);
-        const bool pages = saveScreenshots(runs.back()->program(), folder);
-        code = pages && saveEventMenuScreenshot(*runs.back(), folder) ? 0 : 1;
+        const bool pages = saveScreenshots(runs.back()->program(), screenshotFolder);
+        code = pages && saveEventMenuScreenshot(*runs.back(), screenshotFolder) ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {

@@ -147,12 +147,19 @@ void DriverThread::carryOutSlot(int slot)
 void DriverThread::runDpiFunction(int role)
 {
     std::lock_guard lock(m_model.settingsLock);
+    const std::int32_t before = m_model.workingSettings.DPI_LEVEL;
     m_services.stepDpiLevel(role);
     // Sent and saved even when the level did not move, so the mouse and the file always agree
     // with what the window shows.
     m_services.sendDpiLedReport();
     m_window.requestRepaint();
     m_services.saveDpiLevel(m_model.currentProfile);
+    const std::int32_t level = m_model.workingSettings.DPI_LEVEL;
+    if (level != before && level >= 0 && level < kDpiLevelCount) {
+        m_window.reportMouseChange({.kind = MouseChange::Kind::DpiLevel,
+                                    .dpiLevel = level,
+                                    .dpi = dpiForStep(m_model.workingSettings.dpiStep(level))});
+    }
 }
 
 void DriverThread::ctrlShortcut(std::uint8_t letter)
@@ -220,16 +227,18 @@ void DriverThread::runSoftwareFunction(FunctionCode code)
 
 void DriverThread::nextProfile()
 {
+    std::int32_t next = 1;
     {
         std::lock_guard lock(m_model.settingsLock);
         const std::int32_t current = m_model.currentProfile;
-        const std::int32_t next = current >= 5 ? 1 : current + 1;
+        next = current >= 5 ? 1 : current + 1;
         m_model.currentProfile = next;
         m_services.loadProfile(next);
     }
     // Not under the lock: the upload may wait for the user on its colour-key message.
     m_services.uploadSettings();
     m_window.requestRepaint();
+    m_window.reportMouseChange({.kind = MouseChange::Kind::Profile, .profile = next});
 }
 
 } // namespace virevur

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libudev-dev libx11-dev libxtst-dev libevdev-dev
     xvfb xauth x11-utils fonts-noto-cjk
+    desktop-file-utils appstream dbus dpkg-dev file
 )
 
 missing=()

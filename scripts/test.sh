@@ -24,12 +24,55 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 section() { printf '\n==== %s ====\n' "$1"; }
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 
 section "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 section "tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+section "Debian package: build, install, run, remove"
+# Built from the tested build; installed with apt-get as a user would, so that apt resolves the
+# dependencies dpkg-shlibdeps computed. A package installed before the run is left installed.
+rm -f build/virevur_*.deb
+(cd build && cpack -G DEB >/dev/null)
+deb=$(ls "$root"/build/virevur_*_"$(dpkg --print-architecture)".deb)
+echo "-- $(basename "$deb")"
+was_installed=false
+if dpkg-query -W -f='${Status}' virevur 2>/dev/null | grep -q 'ok installed'; then
+    was_installed=true
+fi
+apt_install() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$@" >/dev/null; }
+apt_install "$deb" || { "${sudo[@]}" apt-get update -qq && apt_install "$deb"; }
+/usr/bin/virevurctl --version
+/usr/bin/virevur --help >/dev/null
+# The installed demo on the X server, with a home and a runtime folder of its own: it must show
+# its window and seed the user's folder from the installed defaults.
+package_home=$(mktemp -d)
+mkdir -m 700 "$package_home/run"
+HOME=$package_home XDG_CONFIG_HOME='' XDG_RUNTIME_DIR=$package_home/run QT_QPA_PLATFORM=xcb \
+    /usr/bin/virevur-demo >/dev/null 2>&1 &
+demo_pid=$!
+window_seen=false
+for _ in $(seq 100); do
+    tree=$(xwininfo -root -tree 2>/dev/null || true)
+    if [[ $tree == *'"Virevur": ("virevur-demo"'* ]]; then window_seen=true; break; fi
+    sleep 0.1
+done
+kill "$demo_pid" 2>/dev/null || true
+wait "$demo_pid" 2>/dev/null || true
+$window_seen || { echo "the installed virevur-demo showed no window" >&2; exit 1; }
+test -s "$package_home/.config/virevur/config.ini" || {
+    echo "the installed virevur-demo did not seed ~/.config/virevur" >&2; exit 1; }
+rm -rf "$package_home"
+echo "-- the installed demo showed its window"
+if ! $was_installed; then
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq virevur >/dev/null
+    test ! -e /usr/bin/virevur || { echo "virevur still installed after removal" >&2; exit 1; }
+    echo "-- removed"
+fi
 
 section "build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIREVUR_SANITIZE=address,undefined \

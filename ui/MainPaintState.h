@@ -38,6 +38,7 @@ struct MainPaintState {
     int releaseCount = 0;
     int currentMacroRepeatMode = 0;
     std::array<std::string, kMacroSlotCount> macroNames;
+    int macroCount = 0; // macros in use (the function pickers' macro group)
 };
 
 } // namespace virevur

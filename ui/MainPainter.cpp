@@ -1,5 +1,7 @@
 #include "ui/MainPainter.h"
 
+#include "ui/SkinText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -44,58 +46,6 @@ template <std::size_t N> const SkinEntry* entryAt(const std::array<SkinEntry, N>
     return &entries[static_cast<std::size_t>(i)];
 }
 
-// Copies the entry's area from source to the same place on the surface. Entries with an empty
-// area and pictures that failed to decode leave the surface as it is.
-void copyEntryArea(QPainter& painter, const SkinEntry* entry, const QImage& source)
-{
-    if (!entry || entry->width <= 0 || entry->height <= 0 || source.isNull())
-        return;
-    const QRect area(entry->x, entry->y, entry->width, entry->height);
-    painter.drawImage(area, source, area);
-}
-
-class TextDrawer
-{
-public:
-    TextDrawer(QPainter& painter, const QFont& font) : m_painter(painter), m_metrics(font)
-    {
-        m_painter.setFont(font);
-    }
-
-    // Top-left corner of the text at (entry.x + (width - text width) / 2, ...), halves cut
-    // toward zero as integer division does.
-    void centred(const SkinEntry& entry, const QString& text, const QColor& colour)
-    {
-        if (text.isEmpty())
-            return;
-        const int width = m_metrics.horizontalAdvance(text);
-        const int x = entry.x + (entry.width - width) / 2;
-        draw(x, centredY(entry), text, colour);
-    }
-
-    void leftAligned(const SkinEntry& entry, const QString& text, const QColor& colour)
-    {
-        if (text.isEmpty())
-            return;
-        draw(entry.x + 5, centredY(entry), text, colour);
-    }
-
-private:
-    int centredY(const SkinEntry& entry) const
-    {
-        return entry.y + (entry.height - m_metrics.height()) / 2;
-    }
-
-    void draw(int x, int y, const QString& text, const QColor& colour)
-    {
-        m_painter.setPen(colour);
-        m_painter.drawText(QPoint(x, y + m_metrics.ascent()), text);
-    }
-
-    QPainter& m_painter;
-    QFontMetrics m_metrics;
-};
-
 std::int32_t buttonCode(const ProfileSettings& s, int n)
 {
     const std::int32_t codes[kButtonCount] = {s.K1, s.K2, s.K3, s.K4, s.K5, s.K6, s.K7};
@@ -107,11 +57,6 @@ bool levelEnabled(const ProfileSettings& s, int level)
     const std::uint8_t enabled[kDpiLevelCount] = {s.DPI_SET_EN1, s.DPI_SET_EN2, s.DPI_SET_EN3,
                                                   s.DPI_SET_EN4};
     return enabled[level] != 0;
-}
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

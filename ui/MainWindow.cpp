@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "ui/AboutDlg.h"
 #include "ui/SkinImages.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,7 +25,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
                              PictureSource& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_layout(layout), m_store(store),
       m_model(store.model()), m_flags(flags), m_painter(layout, pictures),
-      m_pointer(layout, flags, *this)
+      m_pointer(layout, flags, *this), m_pickers(*this, layout, m_model, pictures),
+      m_systemMenu(new SystemMenu(this))
 {
     setWindowTitle(QStringLiteral("Virevur"));
     setObjectName(QStringLiteral("ZERA_VidurDlg"));
@@ -32,6 +35,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFont(mainWindowFont());
+    m_pickers.macroState = [this] { return paintState(); };
+    m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
 
     m_preFilter = std::make_unique<MessagePreFilter>(*this);
     m_preFilter->recording = [this] { return hooks.recording && hooks.recording(); };
@@ -104,6 +109,7 @@ QImage ZERA_VidurDlg::composePage()
 
 void ZERA_VidurDlg::paintEvent(QPaintEvent*)
 {
+    m_pickers.mainWindowPainting();
     const QImage page = composePage();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -118,6 +124,10 @@ void ZERA_VidurDlg::mouseMoveEvent(QMouseEvent* event)
         move(event->globalPosition().toPoint() - m_dragOffset);
         return;
     }
+    // While the press that opened a picker holds the pointer here, moves over a list are the
+    // list's.
+    if (m_pickers.routePointer(QEvent::MouseMove, event->globalPosition().toPoint()))
+        return;
     const QPoint p = event->position().toPoint();
     m_pointer.pointerMoved(p.x(), p.y());
 }
@@ -148,11 +158,22 @@ void ZERA_VidurDlg::mouseReleaseEvent(QMouseEvent* event)
         m_pointer.pressTakenOver();
         return;
     }
+    // A press on a label and its release over the list that opened: the choice is the list's.
+    if (m_pickers.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint())) {
+        m_pointer.pressTakenOver();
+        return;
+    }
     m_pointer.leftButtonReleased();
 }
 
 void ZERA_VidurDlg::keyPressEvent(QKeyEvent* event)
 {
+    // The window system gives a frameless window no system menu: Alt+Space opens ours, below
+    // the title row.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+        showSystemMenu(mapToGlobal(QPoint(0, titleRowBottom(m_layout))));
+        return;
+    }
     // Enter and Escape never end the main window; only the close sequence and unplugging do.
     switch (event->key()) {
     case Qt::Key_Return:
@@ -178,6 +199,49 @@ void ZERA_VidurDlg::closeEvent(QCloseEvent* event)
         hooks.closeProgram();
     else
         endWindow();
+}
+
+void ZERA_VidurDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on the title row opens the system menu; anywhere else it keeps its meaning.
+    if (event->reason() == QContextMenuEvent::Mouse && event->pos().y() >= 0 &&
+        event->pos().y() < titleRowBottom(m_layout)) {
+        showSystemMenu(event->globalPos());
+        return;
+    }
+    event->ignore();
+}
+
+void ZERA_VidurDlg::showSystemMenu(QPoint global)
+{
+    if (const int command = m_systemMenu->choose(global))
+        systemCommand(command);
+}
+
+void ZERA_VidurDlg::systemCommand(int command)
+{
+    if (command == kAboutCommand) {
+        CAboutDlg about(this);
+        about.exec();
+        return;
+    }
+    switch (command & 0xFFF0) {
+    case kMinimiseCommand:
+        // In place, to the taskbar: only the skin's own entries put the window in the tray.
+        showMinimized();
+        break;
+    case kMoveCommand:
+        WindowMoveMode::start(*this);
+        break;
+    case kCloseCommand:
+        close(); // the close sequence
+        break;
+    case kRestoreCommand:
+        showNormal();
+        break;
+    default:
+        break;
+    }
 }
 
 void ZERA_VidurDlg::endWindow()
@@ -227,14 +291,17 @@ void ZERA_VidurDlg::exportProfile()
 
 void ZERA_VidurDlg::openFunctionPicker(int labelEntry)
 {
-    if (hooks.openFunctionPicker)
-        hooks.openFunctionPicker(labelEntry - 16);
+    const SkinEntry& label = m_layout.mainEntries[static_cast<std::size_t>(labelEntry)];
+    // The left end of the label's bottom edge, on the screen.
+    const QPoint origin = mapToGlobal(QPoint(label.x, label.y + label.height));
+    // The warning dialog took the pointer over: the press that opened it has ended there.
+    if (m_pickers.open(labelEntry, origin))
+        m_pointer.pressTakenOver();
 }
 
 void ZERA_VidurDlg::closeFunctionPicker()
 {
-    if (hooks.closeFunctionPicker)
-        hooks.closeFunctionPicker();
+    m_pickers.close();
 }
 
 void ZERA_VidurDlg::toggleDpiLevelEnabled(int level)

@@ -3,9 +3,11 @@
 #include "device/RuntimeFlags.h"
 #include "platform/KeyboardCapture.h"
 #include "profiles/ProfileStore.h"
+#include "ui/FunctionPickers.h"
 #include "ui/MainPainter.h"
 #include "ui/MessagePreFilter.h"
 #include "ui/PointerController.h"
+#include "ui/SystemMenu.h"
 
 #include <QImage>
 #include <QPoint>
@@ -26,8 +28,6 @@ struct MainWindowHooks {
     std::function<void()> startIndicatorThread;
     std::function<void()> closeProgram;
     std::function<void()> addTrayIcon; // without one, hiding minimises the window
-    std::function<void(int slot)> openFunctionPicker;
-    std::function<void()> closeFunctionPicker;
     // The macro editor's state and names as the paint needs them.
     std::function<void(MainPaintState&)> fillMacroState;
     // The macro editor (advanced page) actions, by advanced entry 0..6, and its controls.
@@ -71,11 +71,19 @@ public:
     const QRegion& paintRegion() const { return m_paintRegion; }
 
     PointerController& pointer() { return m_pointer; }
+    FunctionPickerHost& pickers() { return m_pickers; }
 
     // The state a paint reads, copied under settingsLock.
     MainPaintState paintState();
     // The picture the next paint presents (also what screenshots and tests look at).
     QImage composePage();
+
+    // The system menu (Alt+Space, a right click on the title row) and its commands: 16 the
+    // about box, 0xF020 minimise in place, 0xF010 move, 0xF060 close (the close sequence),
+    // 0xF120 restore. The window system's commands are compared without their low four bits.
+    void showSystemMenu(QPoint global);
+    void systemCommand(int command);
+    SystemMenu& systemMenu() { return *m_systemMenu; }
 
     // Ends the window for good: the close sequence's last step and device removal. The
     // application's event loop ends with it.
@@ -89,6 +97,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // PointerActions
@@ -132,6 +141,8 @@ private:
     RuntimeFlags& m_flags;
     MainPainter m_painter;
     PointerController m_pointer;
+    FunctionPickerHost m_pickers;
+    SystemMenu* m_systemMenu;
 
     QSize m_maskSize;
     QRegion m_paintRegion;

@@ -12,6 +12,17 @@ constexpr int kLastColorEntry = 3;
 constexpr int kLastAdvancedEntry = 6;
 } // namespace
 
+int titleRowBottom(const SkinLayout& layout)
+{
+    int bottom = 0;
+    for (int i = 9; i <= 13; ++i) {
+        const SkinEntry& entry = layout.mainEntries[static_cast<std::size_t>(i)];
+        if (entry.width > 0 && entry.height > 0 && entry.y + entry.height > bottom)
+            bottom = entry.y + entry.height;
+    }
+    return bottom;
+}
+
 PointerController::PointerController(const SkinLayout& layout, RuntimeFlags& flags,
                                      PointerActions& actions)
     : m_layout(layout), m_flags(flags), m_actions(actions)

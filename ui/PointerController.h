@@ -23,6 +23,11 @@ int hitTestEntries(int x, int y, const std::array<SkinEntry, N>& entries, int la
     return 255;
 }
 
+// The window's title row, where a right click opens the system menu: the band from the window's
+// top down to the lowest edge of the title bar's own controls (the page tabs, minimise and hide:
+// main entries 9 to 13; entries without an area do not count). 0 when the skin has none.
+int titleRowBottom(const SkinLayout& layout);
+
 // Turns pointer moves, presses and releases on the main window into hover state and actions.
 // Plain C++ so the whole state machine is testable without a display. Window thread only; the
 // page and the two thread flags live in RuntimeFlags because the animation threads read them.

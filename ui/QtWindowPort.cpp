@@ -51,4 +51,18 @@ void QtWindowPort::requestRepaint()
         window, [window] { window->update(); }, Qt::QueuedConnection);
 }
 
+void QtWindowPort::reportMouseChange(const MouseChange& change)
+{
+    QWidget* window = m_window.data();
+    if (!window || !onMouseChange)
+        return;
+    QMetaObject::invokeMethod(
+        window,
+        [this, change] {
+            if (onMouseChange)
+                onMouseChange(change);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace virevur

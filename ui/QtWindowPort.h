@@ -23,9 +23,14 @@ public:
 
     void showMessage(std::string_view text) override;
     void requestRepaint() override;
+    // Posted to the window's thread and handed to onMouseChange there.
+    void reportMouseChange(const MouseChange& change) override;
 
     // Replaces the message box (tests and the demo's log); called on the window thread.
     std::function<void(const QString& caption, const QString& text)> presenter;
+    // Receives the changes made on the mouse, on the window thread. Set before the driver thread
+    // starts; unset, the changes are dropped.
+    std::function<void(const MouseChange& change)> onMouseChange;
 
     const QString& caption() const { return m_caption; }
 

@@ -141,23 +141,4 @@ MainWindowShape buildMainWindowShape(const QString& maskPath, const SkinLayout& 
     return buildMainWindowShape(reader.read(), layout);
 }
 
-int PickerGeometry::bandAt(int x, int y, int lastBand) const
-{
-    if (itemHeight <= 0 || x < 0 || x >= itemWidth || y < 0)
-        return 255;
-    const int band = y / itemHeight + 1;
-    return band <= lastBand ? band : 255;
-}
-
-PickerGeometry pickerGeometry(QSize maskSize, int bands, int itemCount)
-{
-    PickerGeometry geometry;
-    if (maskSize.width() <= 0 || maskSize.height() <= 0 || bands <= 0)
-        return geometry;
-    geometry.itemWidth = maskSize.width();
-    geometry.itemHeight = maskSize.height() / bands;
-    geometry.listHeight = itemCount > 0 ? itemCount * geometry.itemHeight + 1 : 0;
-    return geometry;
-}
-
 } // namespace virevur

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PickerGeometry.h"
 #include "ui/SkinLayout.h"
 
 #include <QBitmap>
@@ -98,26 +99,16 @@ inline QRect toQRect(const SkinEntry& entry)
     return QRect(entry.x, entry.y, entry.width, entry.height);
 }
 
-// Geometry of a function picker, taken from its mask picture: items are bands of the mask's
-// width and of the mask's height divided by the band count (10 for the main picker, 12 for the
-// sub-picker); the list is itemCount bands plus one pixel row, or nothing when there are no
-// items. Pickers are rectangular: only the mask's size is used.
-struct PickerGeometry {
-    int itemWidth = 0;
-    int itemHeight = 0;
-    int listHeight = 0;
-
-    // The rectangular window shape (0, 0)–(itemWidth, listHeight).
-    QRegion shape() const
-    {
-        return listHeight > 0 ? QRegion(0, 0, itemWidth, listHeight) : QRegion();
-    }
-    // The 1-based band under the point among bands 1 … lastBand, or 255 for none (right and
-    // bottom edges excluded).
-    int bandAt(int x, int y, int lastBand) const;
-};
-inline constexpr int kMainPickerBands = 10;
-inline constexpr int kSubPickerBands = 12;
-PickerGeometry pickerGeometry(QSize maskSize, int bands, int itemCount);
+// A picker's geometry from the size of its mask picture, and its rectangular window shape
+// (0, 0)–(itemWidth, listHeight), empty when the list has no items.
+inline PickerGeometry pickerGeometry(QSize maskSize, int bands, int itemCount)
+{
+    return pickerGeometry(maskSize.width(), maskSize.height(), bands, itemCount);
+}
+inline QRegion pickerShape(const PickerGeometry& geometry)
+{
+    return geometry.listHeight > 0 ? QRegion(0, 0, geometry.itemWidth, geometry.listHeight)
+                                   : QRegion();
+}
 
 } // namespace virevur

@@ -10,7 +10,8 @@
 namespace virevur
 {
 
-// Records message boxes (answered at once) and counts repaint requests. Thread-safe.
+// Records message boxes (answered at once) and reported mouse changes, and counts repaint
+// requests. Thread-safe.
 class RecordingWindowPort final : public WindowPort
 {
 public:
@@ -20,6 +21,11 @@ public:
         m_messages.emplace_back(text);
     }
     void requestRepaint() override { m_repaints.fetch_add(1); }
+    void reportMouseChange(const MouseChange& change) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_changes.push_back(change);
+    }
 
     std::vector<std::string> messages() const
     {
@@ -27,10 +33,16 @@ public:
         return m_messages;
     }
     int repaints() const { return m_repaints.load(); }
+    std::vector<MouseChange> changes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_changes;
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_messages;
+    std::vector<MouseChange> m_changes;
     std::atomic<int> m_repaints{0};
 };
 

@@ -54,15 +54,18 @@ protected:
         QDir(dir.path()).mkpath("skins");
     }
 
-    std::unique_ptr<Program> start(SimulatedMouse& mouse)
+    std::unique_ptr<Program> start(SimulatedMouse& mouse,
+                                   WindowStart windowStart = WindowStart::Shown,
+                                   std::function<void()> addTrayIcon = {})
     {
         ProgramServices services;
         services.hid = &mouse;
         services.presentMessage = [this](const QString&, const QString& text) { messages << text; };
         services.releaseAltKeys = [this] { ++altReleases; };
+        services.addTrayIcon = std::move(addTrayIcon);
         auto program =
             std::make_unique<Program>(ProgramPaths::fromAppDir(dir.path().toStdString()), services);
-        program->initialise();
+        program->initialise(windowStart);
         return program;
     }
 
@@ -97,6 +100,25 @@ TEST_F(ProgramTest, StartsWithSkinAndMouse)
     EXPECT_FALSE(program->flags().driverEngaged);
     EXPECT_EQ(program->flags().blinkButton, 4);
     EXPECT_EQ(program->layout().functionNames[1], "左键");
+}
+
+// A start at login: the window goes where the skin's hide entry puts it, into the tray, or onto
+// the taskbar where the desktop has no tray; the start-up itself is the same.
+TEST_F(ProgramTest, HiddenStartTakesTheWindowsHidePath)
+{
+    writeSkin(QDir(dir.filePath("skins")));
+    SimulatedMouse mouse;
+    auto minimised = start(mouse, WindowStart::Hidden);
+    EXPECT_TRUE(minimised->window().isMinimized());
+    EXPECT_FALSE(minimised->ended());
+    EXPECT_EQ(mouse.state().buttonCodes[1], 1) << "the settings were uploaded as usual";
+    minimised.reset();
+
+    int trayIcons = 0;
+    auto inTray = start(mouse, WindowStart::Hidden, [&] { ++trayIcons; });
+    EXPECT_EQ(trayIcons, 1);
+    EXPECT_FALSE(inTray->window().isVisible());
+    EXPECT_FALSE(inTray->ended());
 }
 
 // An all-light mask leaves no pixel of the window: nothing shows and no click lands on it.

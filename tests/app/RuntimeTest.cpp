@@ -1,5 +1,7 @@
 // The whole program on the simulated mouse: start-up, the activation click through the real
 // driver thread, a software function, and the close sequence.
+#include "PrivateSessionBus.h"
+#include "app/DbusNotifier.h"
 #include "app/ProgramRuntime.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroRecorder.h"
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 using namespace virevur;
 using virevur::test::copyProgramFolder;
@@ -71,6 +75,57 @@ TEST(ProgramRuntime, ActivationSoftwareFunctionAndClose)
         // thread at its next look at the engaged driver.
         mouse.unplug();
         EXPECT_TRUE(waitFor([&] { return !flags.blinkRunning.load(); }, 5000));
+    }
+}
+
+// A DPI button pressed on the mouse while the window is minimised becomes a desktop notification;
+// while the window is in sight it shows the level itself and nothing is sent.
+TEST(ProgramRuntime, DpiChangesOutOfSightBecomeDesktopNotifications)
+{
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    test::FakeNotificationService service;
+    ASSERT_TRUE(bus.serveNotifications(service));
+    DbusNotifier notifier([&] { return bus.connect(QStringLiteral("runtime")); });
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), dir.path()));
+    SimulatedMouse mouse;
+    RecordingInputSynth input;
+    RecordingShell shell;
+    {
+        ProgramRuntime runtime(mouse, ProgramPaths::fromAppDir(dir.path().toStdString()), input,
+                               shell, &notifier);
+        Program& program = runtime.program();
+        // Count the changes the window thread receives, before the driver thread starts.
+        int changes = 0;
+        auto deliver = program.windowPort().onMouseChange;
+        program.windowPort().onMouseChange = [&](const MouseChange& change) {
+            ++changes;
+            deliver(change);
+        };
+        ASSERT_TRUE(runtime.initialise());
+        mouse.clickButton(8); // the activation click
+        ASSERT_TRUE(waitFor([&] { return program.flags().driverEngaged.load(); }));
+
+        // K4 steps the DPI level up: 1200 → 1600 while the window is shown.
+        mouse.clickButton(8);
+        ASSERT_TRUE(waitFor([&] { return changes == 1; }));
+        EXPECT_TRUE(service.calls.empty());
+
+        program.window().showMinimized();
+        mouse.clickButton(8); // 1600 → 2400
+        EXPECT_TRUE(waitFor([&] { return !service.calls.empty(); }));
+        ASSERT_EQ(service.calls.size(), 1u);
+        EXPECT_EQ(service.calls[0].summary, QStringLiteral("DPI 2400 (level 3)"));
+        {
+            std::lock_guard lock(program.model().settingsLock);
+            EXPECT_EQ(program.model().workingSettings.DPI_LEVEL, 2);
+        }
+
+        program.window().close();
+        mouse.unplug();
+        EXPECT_TRUE(waitFor([&] { return !program.flags().blinkRunning.load(); }, 5000));
     }
 }
 

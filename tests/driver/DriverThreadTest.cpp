@@ -229,6 +229,29 @@ TEST_F(DriverTest, NextProfileCyclesAndUploadsWithoutTheLock)
     EXPECT_EQ(window.repaints(), 7);
 }
 
+// The window learns of every level a DPI button moved to and of every profile switch, so it can
+// tell the user while it is out of sight; a press that leaves the level where it was is no news.
+TEST_F(DriverTest, ReportsMovedLevelsAndProfileSwitchesToTheWindow)
+{
+    const std::uint8_t steps[] = {1, 2, 4, 0}; // 1200, 1600, 2400, 3200
+    for (int j = 0; j < 4; ++j) {
+        model.workingSettings.dpiStep(j) = steps[j];
+        model.workingSettings.dpiEnabled(j) = 1;
+    }
+    model.workingSettings.DPI_LEVEL = 2;
+    press(4); // up: level 3
+    press(4); // up at the top: stays
+    press(5); // down: level 2
+    setCode(1, 40);
+    model.currentProfile = 5;
+    press(1); // next profile: 1
+    using Kind = MouseChange::Kind;
+    EXPECT_EQ(window.changes(),
+              (std::vector<MouseChange>{{.kind = Kind::DpiLevel, .dpiLevel = 3, .dpi = 3200},
+                                        {.kind = Kind::DpiLevel, .dpiLevel = 2, .dpi = 2400},
+                                        {.kind = Kind::Profile, .profile = 1}}));
+}
+
 TEST_F(DriverTest, ReportsThatSelectNothingDoNothing)
 {
     macros.addMacro(u"only");

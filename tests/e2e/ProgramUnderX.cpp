@@ -124,11 +124,14 @@ void ProgramUnderX::press(int button)
     waitForEvent(QEvent::MouseButtonPress, from);
 }
 
-void ProgramUnderX::release(int button)
+void ProgramUnderX::release(int button, Delivery delivery)
 {
     const std::size_t from = m_seen.size();
     m_x.releaseButton(button);
-    waitForEvent(QEvent::MouseButtonRelease, from);
+    if (delivery == Delivery::ToWidget)
+        waitForEvent(QEvent::MouseButtonRelease, from);
+    else
+        settle(50);
 }
 
 void ProgramUnderX::pressAndRelease(int button)

@@ -57,7 +57,10 @@ public:
     // Pointer actions at client points of the main window (buttons: 1 left, 2 middle, 3 right).
     void moveTo(QPoint clientPoint);
     void press(int button = 1);
-    void release(int button = 1);
+    // Delivery::Dropped: the release goes to a window that a modal dialog blocks (the press
+    // opened the dialog), so no widget gets it; the call waits only until the program has read it.
+    enum class Delivery { ToWidget, Dropped };
+    void release(int button = 1, Delivery delivery = Delivery::ToWidget);
     void click(QPoint clientPoint, int button = 1);
     void clickEntry(const SkinEntry& entry) { click(centre(entry)); }
     // The same at screen points (popup menus, dialogs, controls).

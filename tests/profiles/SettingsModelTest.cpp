@@ -58,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
             "OneOfTwoLeftClicksMayGo", {1, 1, 2, 17, 18, 5, 4}, 1, 8, {8, 1, 2, 17, 18, 5, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LeftClickRuleTest, ChoosingTheLeftClickNeverChangesAnotherButton)
+{
+    // With the left click elsewhere, on the same button, or nowhere at all.
+    const Buttons starts[] = {
+        {1, 3, 2, 17, 18, 5, 4}, {2, 3, 4, 5, 6, 7, 1}, {2, 3, 4, 5, 6, 7, 8}};
+    for (const Buttons& start : starts) {
+        for (int n = 1; n <= 7; ++n) {
+            SettingsModel model;
+            model.workingSettings = withButtons(factoryProfile(), start);
+            model.setButtonFunction(n, 1);
+            Buttons expected = start;
+            expected[static_cast<std::size_t>(n - 1)] = 1;
+            EXPECT_EQ(model.workingSettings, withButtons(factoryProfile(), expected)) << "K" << n;
+        }
+    }
+}
+
 TEST(LeftClickRuleTest, IgnoresButtonsOutOfRange)
 {
     SettingsModel model;

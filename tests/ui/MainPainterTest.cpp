@@ -231,17 +231,6 @@ TEST_F(PainterTest, OutOfRangeStateDrawsNothingOutsideTheLists)
     EXPECT_EQ(MainPainter(layout, pictures).paint(state, kMaskSize).size(), kMaskSize);
 }
 
-int countPixels(const QImage& image, const QRect& area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.rect().contains(x, y) &&
-                (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                ++count;
-    return count;
-}
-
 TEST_F(PainterTest, TextColours)
 {
     MainPaintState state = baseline();

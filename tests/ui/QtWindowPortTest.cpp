@@ -70,4 +70,27 @@ TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
     EXPECT_GT(window.paints, before);
 }
 
+TEST(QtWindowPort, MouseChangesReachTheWindowThread)
+{
+    QWidget window;
+    QtWindowPort port(&window, QStringLiteral("virevur"));
+    std::vector<std::pair<MouseChange, QThread*>> received;
+    port.onMouseChange = [&](const MouseChange& change) {
+        received.emplace_back(change, QThread::currentThread());
+    };
+    const MouseChange change{.kind = MouseChange::Kind::Profile, .profile = 3};
+
+    std::thread worker([&] { port.reportMouseChange(change); });
+    worker.join();
+    EXPECT_TRUE(received.empty()) << "nothing handled on the worker's call";
+
+    QElapsedTimer timer;
+    timer.start();
+    while (received.empty() && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, change);
+    EXPECT_EQ(received[0].second, QCoreApplication::instance()->thread());
+}
+
 } // namespace

@@ -178,7 +178,7 @@ TEST(PickerGeometry, BandsAndListHeightFromTheMaskSize)
     EXPECT_EQ(main.itemWidth, 180);
     EXPECT_EQ(main.itemHeight, 30);
     EXPECT_EQ(main.listHeight, 301);
-    EXPECT_TRUE(sameArea(main.shape(), QRegion(0, 0, 180, 301)));
+    EXPECT_TRUE(sameArea(pickerShape(main), QRegion(0, 0, 180, 301)));
     EXPECT_EQ(main.bandAt(0, 0, 12), 1);
     EXPECT_EQ(main.bandAt(179, 299, 12), 10);
     EXPECT_EQ(main.bandAt(10, 300, 12), 11); // the last pixel row holds no item
@@ -191,7 +191,7 @@ TEST(PickerGeometry, BandsAndListHeightFromTheMaskSize)
     EXPECT_EQ(macros.bandAt(5, 95, 3), 255);
     const PickerGeometry none = pickerGeometry(QSize(160, 360), kSubPickerBands, 0);
     EXPECT_EQ(none.listHeight, 0);
-    EXPECT_TRUE(none.shape().isEmpty());
+    EXPECT_TRUE(pickerShape(none).isEmpty());
     EXPECT_EQ(pickerGeometry(QSize(), kMainPickerBands, 10).itemHeight, 0);
 }
 

@@ -1,5 +1,6 @@
 // The default skin's state pictures differ only inside the areas the program copies from them:
 // anything drawn outside an area would never show, or would show in the wrong state.
+#include "ProgramIcon.h"
 #include "SkinDesign.h"
 #include "SkinPainter.h"
 
@@ -222,5 +223,28 @@ TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
                 if (knob.pixel(x, y) != page.pixel(r.x() + 7 + x, r.y() + y))
                     ++seams;
         EXPECT_EQ(seams, 0) << "stop " << area.key;
+    }
+}
+
+TEST(ProgramIconPictures, EverySizeIsATileOnATransparentGround)
+{
+    for (const int size : kProgramIconSizes) {
+        const QImage icon = paintProgramIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size << ": the corner stays clear";
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size - size / 8)), 255) << size;
+        // The dark tile and the accent mouse on it both show, even at 16 pixels.
+        int dark = 0, accent = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() == 255 && c.lightness() < 60)
+                    ++dark;
+                if (c.alpha() == 255 && c.green() > 120 && c.red() < 80)
+                    ++accent;
+            }
+        EXPECT_GT(dark, 0) << size;
+        EXPECT_GT(accent, size * size / 8) << size;
     }
 }

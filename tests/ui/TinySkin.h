@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace virevur::test
@@ -49,6 +50,18 @@ inline SkinLayout tinyLayout()
 inline QPoint cellCorner(int cell)
 {
     return {(cell % 10) * kCell + 1, (cell / 10) * kCell + 1};
+}
+
+// Pixels of exactly this colour inside the area.
+inline int countPixels(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) &&
+                (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                ++count;
+    return count;
 }
 
 struct FlatPictures : PictureSource {

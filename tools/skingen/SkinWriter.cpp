@@ -154,6 +154,10 @@ bool writeFactoryConfig(const QString& path)
     profileSection(out, QStringLiteral("Config6"), kProfiles[0]);
     for (int slot = 2; slot <= 5; ++slot)
         profileSection(out, QStringLiteral("CfgReset%1").arg(slot), kProfiles[slot - 1]);
+    // Desktop notifications of DPI and profile changes made on the mouse while the window is
+    // out of sight; written out so that users find the switch (0 turns them off).
+    line(out, QStringLiteral("[Desktop]"));
+    line(out, QStringLiteral("Notify=1"));
     return writeText(path, out);
 }
 

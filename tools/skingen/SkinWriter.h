@@ -16,7 +16,8 @@ namespace skingen
 // with CR LF line ends. Returns false when a file could not be written.
 bool writeSkinFiles(const QString& skinsDir);
 
-// The profile store with "Init" (CurConfig=1), "Config1"–"Config6" and "CfgReset2"–"CfgReset5".
+// The profile store with "Init" (CurConfig=1), "Config1"–"Config6", "CfgReset2"–"CfgReset5"
+// and "Desktop" (Notify=1).
 bool writeFactoryConfig(const QString& path);
 
 // One macro as the 1064-byte record the macro file stores.

@@ -1,14 +1,18 @@
 // virevur-skingen: draws the default skin and writes the program's factory data files.
 //
 //   virevur-skingen SKINS_DIR [--config CONFIG_INI] [--macros MACRO_DAT] [--preview PNG_DIR]
+//                   [--icons ICON_THEME_DIR]
 //
 // SKINS_DIR receives every picture, the four skin definition files and "defMacro.dat";
 // --config writes a factory "config.ini", --macros a copy of the factory macros (the working
-// "Macro.dat"), --preview PNG copies of every picture for looking at them.
+// "Macro.dat"), --preview PNG copies of every picture for looking at them, --icons the program's
+// icon as ICON_THEME_DIR/<n>x<n>/apps/virevur.png.
 
+#include "ProgramIcon.h"
 #include "SkinPainter.h"
 #include "SkinPreview.h"
 #include "SkinWriter.h"
+#include "platform/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +20,36 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <iostream>
 
 using namespace skingen;
 
 namespace
 {
+
+const virevur::ProgramUsage kUsage{"virevur-skingen",
+                                   R"(Usage: virevur-skingen SKINS_DIR [OPTION]...
+Draw the default skin into SKINS_DIR: its pictures, the four skin definition
+files and defMacro.dat.
+
+      --config FILE   also write the factory config.ini to FILE
+      --macros FILE   also write the factory macros (the working Macro.dat) to FILE
+      --preview DIR   also save PNG copies of every picture and page previews in DIR
+      --icons DIR     also draw the program's icon as DIR/<n>x<n>/apps/virevur.png
+      --help          display this help and exit
+      --version       output version information and exit
+)"};
+
+bool saveIcons(const QString& themeDir)
+{
+    bool ok = true;
+    for (const int size : kProgramIconSizes) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(size);
+        ok = QDir().mkpath(folder) &&
+             paintProgramIcon(size).save(folder + QStringLiteral("/virevur.png"), "PNG") && ok;
+    }
+    return ok;
+}
 
 bool savePicture(const QString& dir, const QString& name, const QImage& image,
                  const QString& previewDir)
@@ -52,11 +81,13 @@ bool savePicture(const QString& dir, const QString& name, const QImage& image,
 
 int main(int argc, char** argv)
 {
+    if (const auto status = virevur::answerStandardOption(argc, argv, kUsage, std::cout))
+        return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QString skinsDir, configPath, macrosPath, previewDir;
+    QString skinsDir, configPath, macrosPath, previewDir, iconsDir;
     bool usageError = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -73,6 +104,8 @@ int main(int argc, char** argv)
             macrosPath = next();
         else if (arg == QLatin1String("--preview"))
             previewDir = next();
+        else if (arg == QLatin1String("--icons"))
+            iconsDir = next();
         else if (skinsDir.isEmpty() && !arg.startsWith(QLatin1String("--")))
             skinsDir = arg;
         else
@@ -80,7 +113,7 @@ int main(int argc, char** argv)
     }
     if (usageError || skinsDir.isEmpty()) {
         std::fprintf(stderr, "usage: virevur-skingen SKINS_DIR [--config FILE] [--macros FILE] "
-                             "[--preview DIR]\n");
+                             "[--preview DIR] [--icons DIR]\n");
         return 2;
     }
     if (!QDir().mkpath(skinsDir) || (!previewDir.isEmpty() && !QDir().mkpath(previewDir))) {
@@ -130,6 +163,8 @@ int main(int argc, char** argv)
         ok = writeFactoryConfig(configPath) && ok;
     if (!macrosPath.isEmpty())
         ok = writeFactoryMacros(macrosPath) && ok;
+    if (!iconsDir.isEmpty())
+        ok = saveIcons(iconsDir) && ok;
     if (!previewDir.isEmpty())
         for (int page = 0; page < 5; ++page)
             composePreview(skinsDir, page)

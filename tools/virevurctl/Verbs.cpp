@@ -1,5 +1,8 @@
 #include "tools/virevurctl/Verbs.h"
 
+#include "platform/CommandLine.h"
+
+#include <sstream>
 #include <string_view>
 
 namespace virevur::ctl
@@ -14,19 +17,48 @@ const Verb kVerbs[] = {
     {"reports", "CONFIG_INI", runReports},
     {"apply", "CONFIG_INI", runApply},
     {"macros", "MACRO_FILE", runMacros},
+    {"paths", "", runPaths},
+    {"autostart", "on|off|status", runAutostart},
 };
+
+void printVerbs(std::ostream& out)
+{
+    for (const Verb& verb : kVerbs) {
+        out << "  virevurctl " << verb.name;
+        if (*verb.usage)
+            out << ' ' << verb.usage;
+        out << '\n';
+    }
+}
+
+std::string helpText()
+{
+    std::ostringstream text;
+    text << "Usage: virevurctl VERB [ARGUMENT]...\n"
+            "Read and change the Virevur mouse's settings, macros and desktop integration\n"
+            "from the command line.\n\n";
+    printVerbs(text);
+    text << "\n"
+            "      --help     display this help and exit\n"
+            "      --version  output version information and exit\n\n"
+            "Exit status: 0 done, 1 failed (the reason goes to standard error),\n"
+            "2 the command line was not understood.\n";
+    return text.str();
+}
 
 } // namespace
 
 void printUsage(std::ostream& err)
 {
     err << "usage:\n";
-    for (const Verb& verb : kVerbs)
-        err << "  virevurctl " << verb.name << ' ' << verb.usage << '\n';
+    printVerbs(err);
 }
 
 int dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
+    const std::string help = helpText();
+    if (const auto status = answerStandardOption(arguments, {"virevurctl", help}, out))
+        return *status;
     if (arguments.empty()) {
         printUsage(err);
         return kExitUsage;

@@ -39,10 +39,20 @@ int runApply(const std::vector<std::string>& arguments, std::ostream& out, std::
 // A missing file is reported and fails.
 int runMacros(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Desktop verbs (DesktopVerbs.cpp).
+// paths: where the program's data files are, as "name=value" lines (layout, appDir, config,
+// macros, skins, and for the per-user layout defaults); seeds the user's folder as the program's
+// first start would.
+int runPaths(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// autostart on|off|status: writes or removes the user's XDG autostart entry that starts the
+// program beside this tool hidden at login; status prints "on" or "off".
+int runAutostart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // Prints the usage of every verb.
 void printUsage(std::ostream& err);
 
 // Runs the verb named by arguments[0] with the rest; an unknown or missing verb is a usage error.
+// --help and --version (anywhere before "--") print the help or the version to out instead.
 int dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace virevur::ctl
