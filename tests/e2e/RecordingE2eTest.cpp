@@ -6,6 +6,7 @@
 #include "platform/linux/X11KeyboardCapture.h"
 #include "tests/QtTestSupport.h"
 #include "tests/e2e/AdvancedPageE2eTest.h"
+#include "ui/FunctionPickers.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,27 @@ TEST_F(RecordingE2e, RecordSaveBindAndPlayAWord)
     EXPECT_EQ(lines,
               (std::vector<std::string>{"[↓]LSHIFT", "[↓]G", "[↑]G", "[↑]LSHIFT", "[↓]O", "[↑]O"}));
 
-    // Bind the macro to button K4, apply, activate the driver, then press the button.
-    {
-        std::lock_guard lock(app->program().model().settingsLock);
-        app->program().model().workingSettings.K4 = MacroTable::kFirstMacroCode + slot;
-    }
+    // Bind the macro to button K4 through its picker on the main page: the macro group (item 9)
+    // opens beside the list, its last item level with item 9; the macro is item slot + 1.
+    app->clickEntry(layout().mainEntries[9]);
+    app->clickEntry(layout().mainEntries[20]);
+    FunctionPickerHost& pickers = app->program().window().pickers();
+    ASSERT_TRUE(pickers.isOpen());
+    CMenuDlg& picker = *pickers.mainPicker();
+    ASSERT_TRUE(waitFor([&] { return picker.isVisible(); }));
+    const int h = picker.controller().geometry().itemHeight;
+    const QPoint macroGroup = picker.mapToGlobal(QPoint(picker.width() / 2, 8 * h + h / 2));
+    app->moveToScreen(macroGroup);
+    ASSERT_NE(picker.subPicker(), nullptr);
+    CSubMenuDlg& macros = *picker.subPicker();
+    ASSERT_TRUE(waitFor([&] { return macros.isVisible(); }));
+    app->moveToScreen(QPoint(macros.mapToGlobal(QPoint(5, 0)).x(), macroGroup.y()));
+    const int subH = macros.controller().geometry().itemHeight;
+    app->clickScreen(macros.mapToGlobal(QPoint(macros.width() / 2, slot * subH + subH / 2)));
+    EXPECT_FALSE(pickers.isOpen());
+    EXPECT_EQ(app->program().model().snapshot().K4, MacroTable::kFirstMacroCode + slot);
+
+    // Apply, activate the driver, then press the button.
     app->clickEntry(layout().mainEntries[3]);
     app->mouse().clickButton(8); // K4 is the mouse's button 8; the first click activates
     ASSERT_TRUE(waitFor([&] { return app->program().flags().driverEngaged.load(); }));
