@@ -30,9 +30,10 @@ struct WindowKey {
 // The keyboard of the whole desktop, taken while a macro is being recorded: every key press and
 // release goes to the program and to no other application, the program's own windows included.
 //
-// Adapters: platform/linux/X11KeyboardCapture (an X keyboard grab), platform/linux/
-// WindowKeyboardOnly (sessions where no program may take the keyboard), platform/fake/
-// ScriptedKeyboardCapture (tests). Window thread only, unless an adapter says otherwise.
+// Adapters: platform/linux/X11KeyboardCapture (an X keyboard grab), WindowKeyboardOnly in
+// platform/linux/LinuxKeyboardCapture (sessions where no program may take the keyboard),
+// platform/fake/ScriptedKeyboardCapture (tests). Window thread only, unless an adapter says
+// otherwise.
 class KeyboardCapture
 {
 public:
