@@ -1,10 +1,13 @@
 #include "app/Program.h"
 
 #include "app/PowerEvents.h"
+#include "app/QtTrayIcon.h"
 #include "ui/ProgramIcon.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/SkinReader.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -24,6 +27,45 @@ QString toQString(const std::filesystem::path& path)
 
 } // namespace
 
+// The main window as the tray rules move it.
+class Program::MainWindowVisibility final : public TrayWindow
+{
+public:
+    MainWindowVisibility(ZERA_VidurDlg& window, CWyxMenu& trayMenu)
+        : m_window(window), m_trayMenu(trayMenu)
+    {
+    }
+
+    void show() override { m_window.show(); }
+    void restore() override { m_window.showNormal(); }
+    void minimise() override { m_window.showMinimized(); }
+    void hide() override { m_window.hide(); }
+    WindowVisibility visibility() const override
+    {
+        if (m_window.ended() || !m_window.isVisible())
+            return WindowVisibility::Hidden;
+        return m_window.isMinimized() ? WindowVisibility::Minimised : WindowVisibility::Shown;
+    }
+    int openTrayMenu() override
+    {
+        QMenu* popup = m_trayMenu.subMenu(0);
+        if (!popup)
+            return 0;
+        const QPoint at = QCursor::pos();
+        // A shown window comes to the front with its menu (a second start may have shown it
+        // while the icon stays); the popup itself takes the pointer, so that a click anywhere
+        // else closes it.
+        if (m_window.isVisible())
+            m_window.activateWindow();
+        const QAction* chosen = popup->exec(at);
+        return chosen ? CWyxMenu::commandId(chosen) : 0;
+    }
+
+private:
+    ZERA_VidurDlg& m_window;
+    CWyxMenu& m_trayMenu;
+};
+
 QString Program::insertMousePrompt()
 {
     return QStringLiteral("請插入【") + QStringLiteral("Zozediv") + QStringLiteral("】USB鼠標");
@@ -38,7 +80,6 @@ Program::Program(ProgramPaths paths, ProgramServices services)
     m_eventMenu = std::make_unique<CWyxMenu>();
     m_trayMenu = std::make_unique<CWyxMenu>();
     m_window = std::make_unique<ZERA_VidurDlg>(m_layout, m_store, m_flags, *m_pictures);
-    m_window->appDir = toQString(m_paths.appDir);
     m_port = std::make_unique<QtWindowPort>(m_window.get(), programName());
     if (m_services.presentMessage)
         m_port->presenter = m_services.presentMessage;
@@ -56,13 +97,32 @@ Program::Program(ProgramPaths paths, ProgramServices services)
             m_flags.indicatorRunning = false;
     };
     hooks.closeProgram = [this] { closeProgram(); };
-    hooks.addTrayIcon = [this] {
-        if (m_services.addTrayIcon)
-            m_services.addTrayIcon();
-        else
-            m_window->showMinimized(); // no tray on this desktop: the taskbar keeps it
-    };
     m_store.uploadHook = [this] { m_uploader->uploadSettings(); };
+
+    if (!m_services.trayIcon) {
+        m_ownTrayIcon = std::make_unique<QtTrayIcon>([this] { return m_trayMenu->subMenu(0); },
+                                                     [] { return programIcon(); });
+        m_services.trayIcon = m_ownTrayIcon.get();
+    }
+    m_windowVisibility = std::make_unique<MainWindowVisibility>(*m_window, *m_trayMenu);
+    m_tray = std::make_unique<TrayIconController>(*m_windowVisibility, m_services.trayIcon);
+    m_tray->closeProgram = [this] { closeProgram(); };
+    hooks.addTrayIcon = [this] { m_tray->addTrayIcon(); };
+
+    if (!m_services.fileDialogs) {
+        m_ownFileDialogs = std::make_unique<QtFileDialogs>(m_window.get());
+        m_services.fileDialogs = m_ownFileDialogs.get();
+    }
+    m_profileExchange = std::make_unique<ProfileExchange>(m_store, *m_services.fileDialogs, *m_port,
+                                                          m_paths.appDir);
+    hooks.exportProfile = [this] {
+        if (m_profileExchange->exportProfile())
+            m_window->update();
+    };
+    hooks.importProfile = [this] {
+        if (m_profileExchange->importProfile())
+            m_window->update();
+    };
 }
 
 Program::~Program() = default;
@@ -112,7 +172,7 @@ void Program::initialise(WindowStart start)
 
     if (!ended()) {
         if (start == WindowStart::Hidden)
-            m_window->hooks.addTrayIcon();
+            addTrayIcon();
         else
             m_window->show();
     }
@@ -143,8 +203,7 @@ void Program::closeProgram()
         m_services.releaseKeyboard();
     if (m_services.releaseAltKeys)
         m_services.releaseAltKeys();
-    if (m_services.removeTrayIcon)
-        m_services.removeTrayIcon();
+    m_tray->removeTrayIcon();
     m_uploader->sendReleaseReport();
     endProgram();
 }
@@ -170,8 +229,7 @@ void Program::onHidEvent(const HidEvent& event)
     // program without the close sequence (the mouse is gone: nothing to release).
     if (handleDeviceEvent(event, m_link, *m_services.hid) != DeviceEventAction::Removed)
         return;
-    if (m_services.removeTrayIcon)
-        m_services.removeTrayIcon();
+    m_tray->removeTrayIcon();
     endProgram();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/TrayIconController.h"
 #include "device/DeviceLink.h"
 #include "device/RuntimeFlags.h"
 #include "device/SettingsUploader.h"
 #include "platform/DataPaths.h"
+#include "platform/FileDialogs.h"
 #include "platform/Hid.h"
+#include "platform/TrayIcon.h"
+#include "profiles/ProfileExchange.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/SettingsModel.h"
 #include "ui/CWyxMenu.h"
@@ -45,8 +49,10 @@ struct ProgramServices {
     // otherwise land in the program's own capture, and whenever the program ends (an unplug,
     // which in the demo leaves the process running).
     std::function<void()> releaseKeyboard;
-    std::function<void()> addTrayIcon;
-    std::function<void()> removeTrayIcon;
+    // The notification area; nullptr: the desktop's (QSystemTrayIcon). Tests pass a fake.
+    TrayIcon* trayIcon = nullptr;
+    // The open and save dialogs of the profile and macro files; nullptr: Qt's file dialogs.
+    FileDialogs* fileDialogs = nullptr;
     // Runs once the window has ended (close sequence or unplug). Unset: the event loop ends.
     std::function<void()> programEnded;
     // Replaces the message boxes (tests, the demo's log).
@@ -72,8 +78,23 @@ public:
     // A power event of the system (suspend, resume): the mouse may have lost its settings.
     void onPowerEvent();
     // A later start of the program asks for the window: shown again in its normal state (also
-    // from the tray), not raised. A window that has ended stays gone.
+    // from the tray, whose icon stays), not raised. A window that has ended stays gone.
     void restoreWindow();
+
+    // The tray icon and the window's visibility (main-page entries 2 and 13 hide through
+    // addTrayIcon; without a notification area they minimise).
+    void addTrayIcon() { m_tray->addTrayIcon(); }
+    void removeTrayIcon() { m_tray->removeTrayIcon(); }
+    int onTrayNotify(int iconId, int mouseMessage)
+    {
+        return m_tray->onTrayNotify(iconId, mouseMessage);
+    }
+    // Shown, minimised, or hidden with the icon in the tray (an ended window counts as hidden).
+    WindowVisibility visibility() const { return m_tray->visibility(); }
+    bool isHidden() const { return visibility() == WindowVisibility::Hidden; }
+    TrayIconController& tray() { return *m_tray; }
+    TrayIcon& trayIcon() { return *m_services.trayIcon; }
+    FileDialogs& fileDialogs() { return *m_services.fileDialogs; }
 
     bool ended() const { return m_window->ended(); }
     bool closeSequenceRan() const { return m_closeRan; }
@@ -97,6 +118,8 @@ public:
     static QString insertMousePrompt();
 
 private:
+    class MainWindowVisibility;
+
     void startBlinkThread();
     void watchPowerEvents();
     void endProgram();
@@ -116,6 +139,11 @@ private:
     std::unique_ptr<ZERA_VidurDlg> m_window;
     std::unique_ptr<QtWindowPort> m_port;
     std::unique_ptr<SettingsUploader> m_uploader;
+    std::unique_ptr<TrayIcon> m_ownTrayIcon;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs;
+    std::unique_ptr<MainWindowVisibility> m_windowVisibility;
+    std::unique_ptr<TrayIconController> m_tray;
+    std::unique_ptr<ProfileExchange> m_profileExchange;
     bool m_closeRan = false;
 };
 

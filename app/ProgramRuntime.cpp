@@ -12,7 +12,6 @@
 #include "platform/Unicode.h"
 #include "platform/linux/LinuxKeyboardCapture.h"
 #include "ui/MacroEditorPage.h"
-#include "ui/QtFileDialogs.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -144,9 +143,8 @@ void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
 void ProgramRuntime::wireMacroEditor()
 {
     ZERA_VidurDlg& window = m_program->window();
-    m_fileDialogs = std::make_unique<QtFileDialogs>(&window);
     m_macroEditor = std::make_unique<MacroEditor>(
-        *m_macros, m_program->windowPort(), *m_fileDialogs,
+        *m_macros, m_program->windowPort(), m_program->fileDialogs(),
         MacroEditor::Paths{m_program->paths().appDir, m_program->paths().macroPath});
     m_macroEditor->repaint = [&window] { window.update(); };
     m_macroEditorPage = std::make_unique<MacroEditorPage>(

@@ -19,7 +19,6 @@ class MacroTable;
 class MacroEditor;
 class MacroEditorPage;
 class MacroRecorder;
-class QtFileDialogs;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
@@ -75,7 +74,6 @@ private:
     Clock& m_clock;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MacroEditor> m_macroEditor;
     std::unique_ptr<MacroEditorPage> m_macroEditorPage;
     SystemTimeOfDayClock m_timeOfDay;

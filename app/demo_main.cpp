@@ -1,8 +1,8 @@
 // virevur-demo: the program on a simulated mouse, with a window that plays the mouse.
 //   virevur-demo                    runs the program and the mouse's control window
 //   virevur-demo --screenshots DIR  saves the three pages, the macro editor's context menu, the
-//                                   function picker, the left-button warning and the about box
-//                                   as DIR/*.png and ends
+//                                   function picker, the left-button warning, the about box and
+//                                   the tray menu as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
 //                                   the demo shows on; VIREVUR_INPUT does the same)
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 
@@ -162,6 +163,21 @@ bool saveEventMenuScreenshot(ProgramRuntime& runtime, const QString& folder)
     return image.save(QDir(folder).filePath(QStringLiteral("page-advanced-menu.png")));
 }
 
+// The tray menu as the program draws it (where the notification area leaves the menu to the
+// program), its first item highlighted as under the pointer.
+bool saveTrayMenuScreenshot(Program& program, const QString& folder)
+{
+    QMenu* popup = program.trayMenu().subMenu(0);
+    if (!popup)
+        return false;
+    popup->popup(program.window().mapToGlobal(QPoint(40, 40)));
+    popup->setActiveAction(popup->actions().value(0));
+    settle(200);
+    const bool saved = popup->grab().save(QDir(folder).filePath(QStringLiteral("tray-menu.png")));
+    popup->hide();
+    return saved;
+}
+
 bool saveScreenshots(Program& program, const QString& folder)
 {
     QDir().mkpath(folder);
@@ -271,7 +287,9 @@ int main(int argc, char** argv)
     int code = 0;
     if (screenshots) {
         const bool pages = saveScreenshots(runs.back()->program(), screenshotFolder);
-        code = pages && saveEventMenuScreenshot(*runs.back(), screenshotFolder) ? 0 : 1;
+        const bool menus = saveEventMenuScreenshot(*runs.back(), screenshotFolder) &&
+                           saveTrayMenuScreenshot(runs.back()->program(), screenshotFolder);
+        code = pages && menus ? 0 : 1;
     } else if (firstPaint) {
         code = app.exec();
     } else {

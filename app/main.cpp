@@ -48,6 +48,9 @@ int main(int argc, char** argv)
     if (const auto status = answerStandardOption(argc, argv, kUsage, std::cout))
         return *status;
     QApplication app(argc, argv);
+    // The program ends through its close sequence or an unplug, never because its last window
+    // closed: hidden in the tray it shows none.
+    app.setQuitOnLastWindowClosed(false);
     // Qt has taken its own options out of the arguments; the rest must be ours.
     WindowStart start = WindowStart::Shown;
     const QStringList arguments = app.arguments();

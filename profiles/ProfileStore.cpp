@@ -58,8 +58,23 @@ ProfileSettings ProfileStore::readProfileSection(const IniDocument& document,
 void ProfileStore::loadProfile(const std::filesystem::path& file, ProfileSlot slot, bool fromReset)
 {
     std::lock_guard lock(m_model.settingsLock);
-    const ProfileSettings loaded =
-        readProfileSection(IniDocument::load(file), sectionName(slot, fromReset));
+    applyLoaded(readProfileSection(IniDocument::load(file), sectionName(slot, fromReset)));
+}
+
+bool ProfileStore::importProfile(const std::filesystem::path& file)
+{
+    std::lock_guard lock(m_model.settingsLock);
+    const IniDocument document = IniDocument::load(file);
+    const std::string section = sectionName(kExchangeSlot, false);
+    // Loading zeros over the settings on screen would lose the user's unsaved work.
+    if (!document.hasSection(section))
+        return false;
+    applyLoaded(readProfileSection(document, section));
+    return true;
+}
+
+void ProfileStore::applyLoaded(const ProfileSettings& loaded)
+{
     m_model.workingSettings = repairedProfile(loaded);
     for (int j = 0; j < kDpiLevelCount; ++j) {
         const std::uint8_t step = m_model.workingSettings.dpiStep(j);
@@ -68,7 +83,7 @@ void ProfileStore::loadProfile(const std::filesystem::path& file, ProfileSlot sl
     }
 }
 
-void ProfileStore::saveProfile(const std::filesystem::path& file, ProfileSlot slot)
+bool ProfileStore::saveProfile(const std::filesystem::path& file, ProfileSlot slot)
 {
     std::lock_guard lock(m_model.settingsLock);
     const ProfileSettings& settings = m_model.workingSettings;
@@ -83,8 +98,9 @@ void ProfileStore::saveProfile(const std::filesystem::path& file, ProfileSlot sl
         document.write(section, levelKey("DPI_SET_EN", j), settings.dpiEnabled(j) ? "1" : "0");
     }
     document.write(section, "LED_STATUS", formatDecimal(settings.LED_STATUS));
-    // Callers carry on with the settings in memory when the file cannot be written.
-    document.save(file);
+    // The program's own saves carry on with the settings in memory when the file cannot be
+    // written; an export tells the user.
+    return document.save(file);
 }
 
 void ProfileStore::saveDpiLevel(const std::filesystem::path& file, ProfileSlot slot)

@@ -31,9 +31,10 @@ public:
     {
         loadProfile(m_configPath, slot, fromReset);
     }
-    // Writes the 17 keys of section "Config" + slot in one file write.
-    void saveProfile(const std::filesystem::path& file, ProfileSlot slot);
-    void saveProfile(ProfileSlot slot) { saveProfile(m_configPath, slot); }
+    // Writes the 17 keys of section "Config" + slot in one file write. False when the file could
+    // not be written (it is then left as it was); the program's own saves carry on regardless.
+    bool saveProfile(const std::filesystem::path& file, ProfileSlot slot);
+    bool saveProfile(ProfileSlot slot) { return saveProfile(m_configPath, slot); }
     // Writes key DPI_LEVEL of section "Config" + slot and nothing else.
     void saveDpiLevel(const std::filesystem::path& file, ProfileSlot slot);
     void saveDpiLevel(ProfileSlot slot) { saveDpiLevel(m_configPath, slot); }
@@ -42,9 +43,15 @@ public:
     std::int32_t readCurrentProfileNumber();
     void writeCurrentProfileNumber(std::int32_t number);
 
-    // Profile exchange files (section "Config7").
-    void exportProfile(const std::filesystem::path& file) { saveProfile(file, kExchangeSlot); }
-    void importProfile(const std::filesystem::path& file) { loadProfile(file, kExchangeSlot); }
+    // Profile exchange files (section "Config7"). Export writes that section from workingSettings,
+    // creating the file when needed and keeping its other sections; false when the file could not
+    // be written. Import loads that section as loadProfile does; a file that cannot be read or
+    // holds no such section gives false and leaves every setting as it was.
+    bool exportProfile(const std::filesystem::path& file)
+    {
+        return saveProfile(file, kExchangeSlot);
+    }
+    bool importProfile(const std::filesystem::path& file);
 
     // Factory reset of the five profiles, then the macro restore and the upload through the hooks
     // below, in that order. The hooks run after settingsLock has been released, because both may
@@ -62,6 +69,9 @@ public:
                                               std::string_view section);
 
 private:
+    // workingSettings, appliedDpi and dpiChoice from a section as read; caller holds the lock.
+    void applyLoaded(const ProfileSettings& loaded);
+
     SettingsModel& m_model;
     std::filesystem::path m_configPath;
 };

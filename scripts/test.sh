@@ -11,7 +11,11 @@ jobs=$(nproc)
 fuzz_seconds=${VIREVUR_FUZZ_SECONDS:-30}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+# use_tls=0: with Qt's X11 platform loaded, the leak check's scan of dynamic thread-local storage
+# sometimes reads a bogus block and the whole check dies at exit ("Tracer caught signal 11"). Not
+# scanning thread-local storage only adds reports for memory held there: GLib's per-thread data,
+# suppressed in lsan.supp.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 

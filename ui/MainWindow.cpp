@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,11 +14,6 @@
 
 namespace virevur
 {
-
-namespace
-{
-const QString kProfileFilter = QStringLiteral("All Files(*.ini) (*.ini)");
-} // namespace
 
 ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, RuntimeFlags& flags,
                              PictureSource& pictures, QWidget* parent)
@@ -270,23 +264,14 @@ void ZERA_VidurDlg::saveProfile()
 
 void ZERA_VidurDlg::importProfile()
 {
-    // No lock while the dialog waits for the user.
-    const QString path = QFileDialog::getOpenFileName(this, QString(), appDir, kProfileFilter);
-    if (path.isEmpty())
-        return;
-    m_store.importProfile(path.toStdString());
-    update();
+    if (hooks.importProfile)
+        hooks.importProfile();
 }
 
 void ZERA_VidurDlg::exportProfile()
 {
-    QFileDialog dialog(this, QString(), appDir, kProfileFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("ini"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    m_store.exportProfile(dialog.selectedFiles().constFirst().toStdString());
-    update();
+    if (hooks.exportProfile)
+        hooks.exportProfile();
 }
 
 void ZERA_VidurDlg::openFunctionPicker(int labelEntry)

@@ -28,6 +28,9 @@ struct MainWindowHooks {
     std::function<void()> startIndicatorThread;
     std::function<void()> closeProgram;
     std::function<void()> addTrayIcon; // without one, hiding minimises the window
+    // The profile export and import of the main page (file dialog, file, repaint).
+    std::function<void()> exportProfile;
+    std::function<void()> importProfile;
     // The macro editor's state and names as the paint needs them.
     std::function<void(MainPaintState&)> fillMacroState;
     // The macro editor (advanced page) actions, by advanced entry 0..6, and its controls.
@@ -59,8 +62,6 @@ public:
     ~ZERA_VidurDlg() override;
 
     MainWindowHooks hooks;
-    // Starting folder of the profile file dialogs.
-    QString appDir;
 
     // Shapes the window from its mask picture: the window takes the mask's size and loses its
     // light pixels; paintRegion is the same shape without the advanced page's three controls.

@@ -1,6 +1,8 @@
 #include "app/Program.h"
 #include "app/PowerEvents.h"
 #include "platform/IniFile.h"
+#include "platform/fake/RecordingTrayIcon.h"
+#include "platform/fake/ScriptedFileDialogs.h"
 #include "platform/fake/SimulatedMouse.h"
 
 #include <QApplication>
@@ -8,9 +10,11 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +59,19 @@ protected:
     }
 
     std::unique_ptr<Program> start(SimulatedMouse& mouse,
-                                   WindowStart windowStart = WindowStart::Shown,
-                                   std::function<void()> addTrayIcon = {})
+                                   WindowStart windowStart = WindowStart::Shown)
     {
         ProgramServices services;
         services.hid = &mouse;
         services.presentMessage = [this](const QString&, const QString& text) { messages << text; };
-        services.releaseAltKeys = [this] { ++altReleases; };
-        services.addTrayIcon = std::move(addTrayIcon);
+        services.releaseAltKeys = [this] {
+            ++altReleases;
+            log.emplace_back("alt releases");
+        };
+        services.trayIcon = &tray;
+        services.fileDialogs = &dialogs;
+        // The program's end ends no event loop here: the menus of later tests run their own.
+        services.programEnded = [] {};
         auto program =
             std::make_unique<Program>(ProgramPaths::fromAppDir(dir.path().toStdString()), services);
         program->initialise(windowStart);
@@ -78,6 +87,10 @@ protected:
     QTemporaryDir dir;
     QStringList messages;
     int altReleases = 0;
+    // The close sequence's steps and the tray icon's coming and going, in order.
+    std::vector<std::string> log;
+    RecordingTrayIcon tray{&log};
+    ScriptedFileDialogs dialogs;
 };
 
 TEST_F(ProgramTest, StartsWithSkinAndMouse)
@@ -108,17 +121,23 @@ TEST_F(ProgramTest, HiddenStartTakesTheWindowsHidePath)
 {
     writeSkin(QDir(dir.filePath("skins")));
     SimulatedMouse mouse;
+    tray.available = false;
     auto minimised = start(mouse, WindowStart::Hidden);
     EXPECT_TRUE(minimised->window().isMinimized());
+    EXPECT_EQ(minimised->visibility(), WindowVisibility::Minimised);
+    EXPECT_EQ(tray.adds, 0);
     EXPECT_FALSE(minimised->ended());
     EXPECT_EQ(mouse.state().buttonCodes[1], 1) << "the settings were uploaded as usual";
     minimised.reset();
 
-    int trayIcons = 0;
-    auto inTray = start(mouse, WindowStart::Hidden, [&] { ++trayIcons; });
-    EXPECT_EQ(trayIcons, 1);
+    tray.available = true;
+    auto inTray = start(mouse, WindowStart::Hidden);
+    EXPECT_TRUE(tray.shown());
     EXPECT_FALSE(inTray->window().isVisible());
+    EXPECT_TRUE(inTray->isHidden());
     EXPECT_FALSE(inTray->ended());
+    tray.click(TrayIcon::kLeftDoubleClick);
+    EXPECT_EQ(inTray->visibility(), WindowVisibility::Shown);
 }
 
 // An all-light mask leaves no pixel of the window: nothing shows and no click lands on it.
@@ -344,6 +363,201 @@ TEST_F(WindowTest, PaintShowsTheWorkingSettings)
         for (int x = 140; x < 160; ++x)
             red = red || page.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(red) << "the pointed-at label of K1 (code 1, 左键) is drawn in red";
+}
+
+// Picks an item of the popup menu that opens next, by its text, as a user would with the keys.
+void chooseFromNextPopup(const QString& text)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                menu->setActiveAction(action);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &enter);
+    });
+    timer->start(10);
+}
+
+class TrayWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        program->services().programEnded = [this] {
+            // The release report went out before the end.
+            log.emplace_back(mouse.state().released ? "end after release" : "end");
+        };
+        log.clear();
+    }
+
+    bool iconShownOnly() { return tray.shown() && !program->window().isVisible(); }
+};
+
+TEST_F(TrayWindowTest, HideEntryPutsTheWindowIntoTheTrayAndDoubleClickBringsItBack)
+{
+    ZERA_VidurDlg& window = program->window();
+    EXPECT_EQ(program->visibility(), WindowVisibility::Shown);
+    click(window, cell(13));
+    EXPECT_TRUE(iconShownOnly());
+    EXPECT_TRUE(program->isHidden());
+
+    tray.click(TrayIcon::kLeftButtonUp);
+    EXPECT_TRUE(iconShownOnly()) << "a single click does nothing";
+
+    tray.click(TrayIcon::kLeftDoubleClick);
+    EXPECT_FALSE(tray.shown());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_EQ(program->visibility(), WindowVisibility::Shown);
+
+    // Minimised through entry 12: no icon; the close entry drops unsaved edits and hides.
+    click(window, cell(12));
+    EXPECT_EQ(program->visibility(), WindowVisibility::Minimised);
+    EXPECT_FALSE(tray.shown());
+    window.showNormal();
+    program->model().workingSettings.K1 = 17;
+    click(window, cell(2));
+    EXPECT_EQ(program->model().snapshot().K1, 1) << "slot 6 reloaded";
+    EXPECT_TRUE(iconShownOnly());
+    EXPECT_EQ(tray.adds, 2) << "a second hide adds the icon anew";
+}
+
+TEST_F(TrayWindowTest, TrayMenuShowsTheWindowThenRemovesTheIcon)
+{
+    click(program->window(), cell(13));
+    chooseFromNextPopup(QStringLiteral("显示界面   "));
+    tray.click(TrayIcon::kRightButtonUp);
+    EXPECT_TRUE(program->window().isVisible());
+    EXPECT_FALSE(tray.shown());
+    EXPECT_FALSE(program->ended());
+}
+
+TEST_F(TrayWindowTest, TrayMenuExitRunsTheWholeCloseSequence)
+{
+    click(program->window(), cell(13));
+    log.clear();
+    mouse.clearRecords();
+    chooseFromNextPopup(QStringLiteral("退出驱动"));
+    tray.click(TrayIcon::kRightButtonUp);
+    EXPECT_EQ(log, (std::vector<std::string>{"alt releases", "remove icon", "end after release"}));
+    EXPECT_TRUE(program->ended());
+    const auto reports = mouse.featureReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0][1], 0x20);
+}
+
+TEST_F(TrayWindowTest, UnplugWhileHiddenRemovesTheIcon)
+{
+    click(program->window(), cell(13));
+    mouse.unplug();
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(log, (std::vector<std::string>{"add icon", "remove icon", "end"}));
+}
+
+// A second start of the program while the window is hidden shows it; the icon stays.
+TEST_F(TrayWindowTest, SecondStartWhileHiddenShowsTheWindowAndKeepsTheIcon)
+{
+    program->window().showMinimized();
+    click(program->window(), cell(13));
+    program->restoreWindow();
+    EXPECT_TRUE(program->window().isVisible());
+    EXPECT_FALSE(program->window().isMinimized());
+    EXPECT_TRUE(tray.shown());
+}
+
+TEST_F(TrayWindowTest, WithoutANotificationAreaHideEntriesMinimise)
+{
+    tray.available = false;
+    for (int entry : {13, 2}) {
+        click(program->window(), cell(entry));
+        EXPECT_TRUE(program->window().isVisible()) << entry;
+        EXPECT_EQ(program->visibility(), WindowVisibility::Minimised) << entry;
+        EXPECT_EQ(tray.adds, 0) << entry;
+        program->window().showNormal();
+    }
+    tray.available = true; // the desktop's notification area came up
+    click(program->window(), cell(13));
+    EXPECT_TRUE(iconShownOnly());
+}
+
+// Entries 15 and 14: the profile on screen to a file and back, into another profile.
+class ProfileFileTest : public WindowTest
+{
+protected:
+    ProfileSettings edited()
+    {
+        ProfileSettings p = program->model().snapshot();
+        p.K1 = 1, p.K2 = 41, p.K3 = 31, p.K4 = 2, p.K5 = 40, p.K6 = 6, p.K7 = 17;
+        p.DPI_LEVEL = 2, p.WHEEL_STATUS = 1, p.LED_STATUS = 3;
+        p.DPI_SET1 = 4, p.DPI_SET2 = 3, p.DPI_SET3 = 2, p.DPI_SET4 = 1;
+        p.DPI_SET_EN1 = 1, p.DPI_SET_EN2 = 0, p.DPI_SET_EN3 = 1, p.DPI_SET_EN4 = 1;
+        return p;
+    }
+    std::filesystem::path file(const char* name) { return dir.filePath(name).toStdString(); }
+};
+
+TEST_F(ProfileFileTest, ExportSwitchProfileImportGivesEveryFieldBack)
+{
+    const ProfileSettings mine = edited();
+    program->model().workingSettings = mine;
+    // Another program's sections in the chosen file stay as they are.
+    writeText(dir.filePath("mine.ini"), "[Other]\r\nkey=value\r\n[Config2]\r\nK1=5\r\n");
+    dialogs.answer(file("mine.ini"));
+    click(program->window(), cell(15));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs.requests()[0].startFolder, dir.path().toStdString());
+    const IniDocument written = IniDocument::load(file("mine.ini"));
+    EXPECT_EQ(written.value("Other", "key"), "value");
+    EXPECT_EQ(written.value("Config2", "K1"), "5");
+    EXPECT_FALSE(written.hasSection("Init"));
+
+    click(program->window(), cell(5)); // profile 2
+    ASSERT_NE(program->model().snapshot(), mine);
+    mouse.clearRecords();
+    dialogs.answer(file("mine.ini"));
+    click(program->window(), cell(14));
+    EXPECT_EQ(program->model().snapshot(), mine);
+    EXPECT_EQ(program->model().companions.appliedDpi, (std::array<std::uint8_t, 4>{4, 3, 2, 1}));
+    EXPECT_EQ(program->model().currentProfile, 2);
+    EXPECT_TRUE(mouse.featureReports().empty()) << "import uploads nothing";
+    EXPECT_EQ(config("Config2", "K2"), "17") << "and saves nothing";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ProfileFileTest, CancelUnwritableAndNoProfileChangeNothing)
+{
+    const ProfileSettings mine = edited();
+    program->model().workingSettings = mine;
+    writeText(dir.filePath("copy.ini"), "[Config2]\r\nK1=5\r\n");
+    const struct {
+        int entry;
+        std::optional<std::filesystem::path> choice;
+        QStringList messages;
+    } cases[] = {
+        {15, std::nullopt, {}},
+        {14, std::nullopt, {}},
+        {15, file("missing/folder/x.ini"), {QStringLiteral("无法写入文件")}},
+        {14, file("copy.ini"), {QStringLiteral("文件中没有配置")}},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        dialogs.answer(c.choice);
+        click(program->window(), cell(c.entry));
+        EXPECT_EQ(messages, c.messages) << c.entry;
+        EXPECT_EQ(program->model().snapshot(), mine) << c.entry;
+    }
+    EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+    EXPECT_EQ(dialogs.requests().size(), 4u);
 }
 
 } // namespace

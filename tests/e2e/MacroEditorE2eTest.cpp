@@ -32,20 +32,6 @@ protected:
         app->settle(50); // the command arrives after the menu
         EXPECT_TRUE(chosen) << menuItems.join(QLatin1Char('/')).toStdString();
     }
-
-    // A file dialog's answer: the name typed into it, then Enter until it has closed (the
-    // first Enter may only take a completion).
-    void answerFileDialog(const std::string& name, bool& answered)
-    {
-        app->whenReady([] { return ProgramUnderX::openModalDialog() != nullptr; },
-                       [this, name, &answered] {
-                           app->typeText(name);
-                           for (int tries = 0; tries < 3 && ProgramUnderX::openModalDialog();
-                                ++tries)
-                               app->tapKey(XK_Return);
-                           answered = ProgramUnderX::openModalDialog() == nullptr;
-                       });
-    }
 };
 
 TEST_F(MacroEditorE2e, BuildSaveExportAndImportAMacro)
@@ -86,7 +72,7 @@ TEST_F(MacroEditorE2e, BuildSaveExportAndImportAMacro)
 
     // Export, then delete the macro and import it back.
     bool exported = false;
-    answerFileDialog("exported", exported);
+    app->answerFileDialog("exported", exported);
     app->clickEntry(layout().advancedEntries[1]);
     EXPECT_TRUE(exported);
     ASSERT_TRUE(std::filesystem::exists(app->file("exported.dat")));
@@ -97,7 +83,7 @@ TEST_F(MacroEditorE2e, BuildSaveExportAndImportAMacro)
     ASSERT_EQ(table().macroCount(), count - 1);
 
     bool imported = false;
-    answerFileDialog("exported.dat", imported);
+    app->answerFileDialog("exported.dat", imported);
     app->clickEntry(layout().advancedEntries[0]);
     EXPECT_TRUE(imported);
     ASSERT_EQ(table().macroCount(), count);

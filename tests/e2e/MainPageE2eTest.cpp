@@ -54,5 +54,31 @@ TEST_F(MainPageE2e, DpiStopPressSetsTheLevelsStep)
     EXPECT_EQ(app->program().model().workingSettings.dpiStep(1), 3);
 }
 
+// Export (entry 15) through the desktop's save dialog, a typed name without extension, then
+// another profile and import (entry 14) of the file the dialog made.
+TEST_F(MainPageE2e, ExportedProfileFileImportsIntoAnotherProfile)
+{
+    SettingsModel& model = app->program().model();
+    app->clickEntry(layout().mainEntries[45 + 5 * 2 + 4]); // level 3 on its last step
+    const ProfileSettings exported = model.snapshot();
+    bool answered = false;
+    app->answerFileDialog("profile", answered);
+    app->clickEntry(layout().mainEntries[15]);
+    EXPECT_TRUE(answered);
+    const auto file = app->file("profile.ini");
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the dialog adds the extension";
+    EXPECT_EQ(readProfileString(file, "Config7", "DPI_SET3", 10), "4");
+    EXPECT_FALSE(IniDocument::load(file).hasSection("Init"));
+
+    app->clickEntry(layout().mainEntries[7]); // profile 4
+    ASSERT_NE(model.snapshot(), exported);
+    answered = false;
+    app->answerFileDialog("profile.ini", answered);
+    app->clickEntry(layout().mainEntries[14]);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(model.snapshot(), exported);
+    EXPECT_EQ(model.currentProfile, 4);
+}
+
 } // namespace
 } // namespace virevur::test

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <X11/keysym.h>
+
 namespace virevur::test
 {
 
@@ -46,10 +48,12 @@ bool ProgramUnderX::available()
     return QGuiApplication::platformName() == QLatin1String("xcb") && XTestDriver().isOpen();
 }
 
-bool ProgramUnderX::start()
+bool ProgramUnderX::start(WindowStart windowStart)
 {
-    if (!m_runtime->initialise())
+    if (!m_runtime->initialise(windowStart))
         return false;
+    if (windowStart == WindowStart::Hidden)
+        return true;
     QWidget& window = program().window();
     window.activateWindow();
     window.raise();
@@ -211,6 +215,17 @@ QWidget* ProgramUnderX::openModalDialog()
     // Only once it has the keyboard, so that typing reaches it.
     QWidget* dialog = QApplication::activeModalWidget();
     return dialog && dialog->isVisible() && dialog->isActiveWindow() ? dialog : nullptr;
+}
+
+void ProgramUnderX::answerFileDialog(const std::string& name, bool& answered)
+{
+    whenReady([] { return ProgramUnderX::openModalDialog() != nullptr; },
+              [this, name, &answered] {
+                  typeText(name);
+                  for (int tries = 0; tries < 3 && openModalDialog(); ++tries)
+                      tapKey(XK_Return);
+                  answered = openModalDialog() == nullptr;
+              });
 }
 
 bool ProgramUnderX::chooseMenuItems(const QStringList& texts)

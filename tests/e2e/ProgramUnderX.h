@@ -39,8 +39,9 @@ public:
     static bool available();
 
     // Starts the program and waits until its window is shown, painted and has the keyboard
-    // focus. False when the start-up ended the program or the window never came up.
-    bool start();
+    // focus. False when the start-up ended the program or the window never came up. A hidden
+    // start only waits for the start-up to end.
+    bool start(WindowStart windowStart = WindowStart::Shown);
 
     ProgramRuntime& runtime() { return *m_runtime; }
     Program& program() { return m_runtime->program(); }
@@ -83,6 +84,9 @@ public:
     static QMenu* openPopupMenu();
     // The modal dialog shown now and holding the keyboard, or nullptr.
     static QWidget* openModalDialog();
+    // Answers the next file dialog: the name typed into it, then Enter until it has closed (the
+    // first Enter may only take a completion). answered is set once the dialog has gone.
+    void answerFileDialog(const std::string& name, bool& answered);
     // Clicks through the open popup menu: each text names an item of the menu the previous
     // item opened (compared without trailing spaces); the last one is chosen.
     bool chooseMenuItems(const QStringList& texts);

@@ -51,6 +51,15 @@ void XTestDriver::releaseButton(int button)
     XSync(m_display, False);
 }
 
+bool XTestDriver::isViewable(unsigned long window)
+{
+    if (!m_display)
+        return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(m_display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 bool XTestDriver::key(unsigned long keysym, bool press)
 {
     if (!m_display)

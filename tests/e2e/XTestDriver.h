@@ -37,6 +37,9 @@ public:
     // key's second level. A character the keyboard map lacks is skipped and reported as false.
     bool typeText(const std::string& text);
 
+    // Whether the server shows the window: it and all its ancestors are mapped.
+    bool isViewable(unsigned long window);
+
 private:
     bool key(unsigned long keysym, bool press);
 

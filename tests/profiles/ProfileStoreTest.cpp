@@ -155,14 +155,15 @@ TEST_F(ProfileStoreTest, FailedSaveChangesNothing)
     ::chmod(config.c_str(), 0444);
     model.workingSettings = withButtons(factoryProfile(), {1, 2, 3, 4, 5, 6, 7});
     const ProfileSettings edited = model.workingSettings;
-    store.saveProfile(1);
+    EXPECT_FALSE(store.saveProfile(1));
     store.saveDpiLevel(1);
     store.writeCurrentProfileNumber(2);
     EXPECT_EQ(readBytes(config), old);
     EXPECT_EQ(model.workingSettings, edited);
 
-    store.exportProfile(dir / "no/such/folder/out.ini");
+    EXPECT_FALSE(store.exportProfile(dir / "no/such/folder/out.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    EXPECT_FALSE(store.exportProfile(config)) << "a read-only file is never written";
 }
 
 TEST_F(ProfileStoreTest, RestoreDefaultsWithProfileThreeCurrent)
@@ -240,14 +241,14 @@ TEST_F(ProfileStoreTest, ExportThenImportGivesEveryFieldBack)
     p.LED_STATUS = 3;
     p.DPI_SET1 = 0, p.DPI_SET2 = 4, p.DPI_SET3 = 3, p.DPI_SET4 = 2;
     model.workingSettings = p;
-    store.exportProfile(exchange);
+    EXPECT_TRUE(store.exportProfile(exchange));
     EXPECT_EQ(readBytes(exchange), other + section("Config7", p));
 
     SettingsModel other_model;
     other_model.companions.appliedLed = 2;
     other_model.currentProfile = 5;
     ProfileStore other_store(other_model, config);
-    other_store.importProfile(exchange);
+    EXPECT_TRUE(other_store.importProfile(exchange));
     EXPECT_EQ(other_model.workingSettings, p);
     EXPECT_EQ(other_model.companions.appliedDpi, (std::array<std::uint8_t, 4>{0, 4, 3, 2}));
     EXPECT_EQ(other_model.companions.dpiChoice, (std::array<std::int32_t, 4>{45, 54, 58, 62}));
@@ -256,11 +257,28 @@ TEST_F(ProfileStoreTest, ExportThenImportGivesEveryFieldBack)
     EXPECT_FALSE(std::filesystem::exists(config)); // import saves nothing
 }
 
-TEST_F(ProfileStoreTest, ImportWithoutExchangeSectionLoadsRepairedZeros)
+// A file without a profile leaves the settings on screen, unsaved edits included, as they were;
+// an empty exchange section is a profile (of zeros, repaired).
+TEST_F(ProfileStoreTest, ImportWithoutExchangeSectionChangesNothing)
 {
     const auto copy = dir / "copy.ini";
     writeBytes(copy, section("Config2", factoryProfile()));
-    store.importProfile(copy);
+    const auto folder = dir / "folder.ini";
+    std::filesystem::create_directory(folder);
+    model.workingSettings = withButtons(factoryProfile(), {2, 41, 1, 31, 40, 6, 17});
+    model.companions.appliedDpi = {1, 2, 3, 4};
+    const SettingsCompanions companions = model.companions;
+    const ProfileSettings edited = model.workingSettings;
+    for (const auto& file : {copy, folder, dir / "missing.ini"}) {
+        EXPECT_FALSE(store.importProfile(file)) << file;
+        EXPECT_EQ(model.workingSettings, edited) << file;
+        EXPECT_EQ(model.companions.appliedDpi, companions.appliedDpi) << file;
+        EXPECT_EQ(model.companions.dpiChoice, companions.dpiChoice) << file;
+    }
+
+    const auto empty = dir / "empty.ini";
+    writeBytes(empty, "[config7]\r\n");
+    EXPECT_TRUE(store.importProfile(empty));
     EXPECT_EQ(model.workingSettings, repairedProfile(ProfileSettings{}));
 }
 
