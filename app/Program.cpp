@@ -199,6 +199,8 @@ void Program::watchPowerEvents()
 void Program::closeProgram()
 {
     m_closeRan = true;
+    if (m_services.releaseKeyboard)
+        m_services.releaseKeyboard();
     if (m_services.releaseAltKeys)
         m_services.releaseAltKeys();
     m_tray->removeTrayIcon();
@@ -210,6 +212,8 @@ void Program::endProgram()
 {
     if (ended())
         return;
+    if (m_services.releaseKeyboard)
+        m_services.releaseKeyboard();
     m_window->endWindow();
     if (m_services.programEnded)
         m_services.programEnded();

@@ -45,6 +45,10 @@ struct ProgramServices {
     std::function<void()> loadMacros;     // step 15
     std::function<void()> macrosLoaded;   // step 17: the macro editor's first selected line
     std::function<void()> releaseAltKeys; // first step of the close sequence (seven key-ups)
+    // Gives back the keyboard a recording took: before the close sequence's keys, which would
+    // otherwise land in the program's own capture, and whenever the program ends (an unplug,
+    // which in the demo leaves the process running).
+    std::function<void()> releaseKeyboard;
     // The notification area; nullptr: the desktop's (QSystemTrayIcon). Tests pass a fake.
     TrayIcon* trayIcon = nullptr;
     // The open and save dialogs of the profile and macro files; nullptr: Qt's file dialogs.

@@ -7,9 +7,14 @@
 #include "driver/ProfileDriverServices.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
+#include "macros/MacroRecorder.h"
 #include "macros/MacroTable.h"
 #include "platform/Unicode.h"
+#include "platform/linux/LinuxKeyboardCapture.h"
 #include "ui/MacroEditorPage.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <mutex>
 
@@ -25,13 +30,16 @@ constexpr int kAltReleases = 7;
 } // namespace
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
-                               InputSynth& input, Shell& shell, Clock* clock)
-    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell, nullptr, clock)
+                               InputSynth& input, Shell& shell, Clock* clock,
+                               std::unique_ptr<KeyboardCapture> capture)
+    : ProgramRuntime(hid, ProgramPaths::fromAppDir(appDir), input, shell, nullptr, clock,
+                     std::move(capture))
 {
 }
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input,
-                               Shell& shell, DesktopNotifier* notifier, Clock* clock)
+                               Shell& shell, DesktopNotifier* notifier, Clock* clock,
+                               std::unique_ptr<KeyboardCapture> capture)
     : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
       m_macros(std::make_unique<MacroTable>())
 {
@@ -91,6 +99,45 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
         fillMacroState(state);
     };
     wireMacroEditor();
+    wireRecorder(std::move(capture));
+}
+
+void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
+{
+    ZERA_VidurDlg& window = m_program->window();
+    if (!capture) {
+        // Keys reach the window thread as queued calls on the window, in the order posted;
+        // calls still queued when the window goes are dropped with it.
+        capture = openKeyboardCapture(
+            [&window](std::function<void()> task) {
+                QMetaObject::invokeMethod(&window, std::move(task), Qt::QueuedConnection);
+            },
+            m_timeOfDay);
+    }
+    m_capture = std::move(capture);
+    m_recorder =
+        std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor, *m_capture, m_timeOfDay);
+    m_macroEditor->toggleRecording = [this] {
+        m_recorder->toggleRecording();
+        // Without the keyboard the window's own keys record. The server's repeats of a held key
+        // must then reach the window as presses only, as the recording expects them: Qt tells
+        // its release-and-press pairs apart only when both have arrived by the time it handles
+        // the release, which they often have not. (Qt's offscreen platform offers the interface
+        // too, without a display.)
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            setDetectableAutoRepeat(x11->display(),
+                                    m_recorder->recording() && !m_recorder->keyboardHook());
+    };
+
+    MainWindowHooks& hooks = window.hooks;
+    hooks.recording = [this] { return m_recorder->recording(); };
+    hooks.recordKeyMessage = [this](const KeyMessage& message) {
+        m_recorder->recordKeyMessage(message);
+    };
+    hooks.virtualKeyOfWindowKey = [this](const WindowKey& key) {
+        return m_capture->virtualKeyOfWindowKey(key);
+    };
+    m_program->services().releaseKeyboard = [this] { m_recorder->releaseKeyboard(); };
 }
 
 void ProgramRuntime::wireMacroEditor()
@@ -112,7 +159,6 @@ void ProgramRuntime::wireMacroEditor()
             m_macroEditorPage->destroyControls();
     };
     hooks.fillMacroList = [this] { m_macroEditor->refreshMacroList(); };
-    hooks.recording = [this] { return m_macroEditor->recording(); };
     hooks.openEventMenu = [this](QPoint screenPosition) {
         m_macroEditorPage->openEventMenu(screenPosition);
     };
@@ -122,6 +168,9 @@ ProgramRuntime::~ProgramRuntime()
 {
     m_driver->requestStop();
     m_driver.reset();
+    // The keyboard goes back before anything it delivers to is gone.
+    m_recorder.reset();
+    m_capture.reset();
     // The page's controls go before the window that holds them.
     m_macroEditorPage.reset();
 }
@@ -135,7 +184,7 @@ void ProgramRuntime::fillMacroState(MainPaintState& state) const
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
-    state.recording = m_macroEditor->recording();
+    state.recording = m_recorder->recording();
     state.pressCount = m_macroEditor->pressCount();
     state.releaseCount = m_macroEditor->releaseCount();
 }

@@ -2,7 +2,9 @@
 
 #include "app/Program.h"
 #include "platform/InputSynth.h"
+#include "platform/KeyboardCapture.h"
 #include "platform/Shell.h"
+#include "platform/TimeOfDayClock.h"
 #include "platform/linux/LinuxClock.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@ namespace virevur
 class MacroTable;
 class MacroEditor;
 class MacroEditorPage;
+class MacroRecorder;
 class IndicatorThreads;
 class DriverThread;
 class DriverServices;
@@ -32,12 +35,16 @@ public:
     // notifier: where notifications of changes made on the mouse go while the window is out of
     // sight; nullptr gives the desktop's notification service. clock: what the worker threads
     // wait on; nullptr gives the real clock. Tests pass one whose waits they can cut short, so
-    // the threads end without sitting out a blink burst.
+    // the threads end without sitting out a blink burst. capture: the keyboard while a macro is
+    // recorded; nullptr gives this session's (openKeyboardCapture), delivering on the window
+    // thread.
     ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
-                   DesktopNotifier* notifier = nullptr, Clock* clock = nullptr);
+                   DesktopNotifier* notifier = nullptr, Clock* clock = nullptr,
+                   std::unique_ptr<KeyboardCapture> capture = nullptr);
     // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
-                   Shell& shell, Clock* clock = nullptr);
+                   Shell& shell, Clock* clock = nullptr,
+                   std::unique_ptr<KeyboardCapture> capture = nullptr);
     // The program itself never gets here: it ends the process with its threads running. Tests
     // do: the driver thread is stopped and joined, which needs its read of the mouse to return
     // (unplug the simulated mouse first), and the animation threads must have ended.
@@ -48,6 +55,9 @@ public:
     // The macro editor of the advanced page and its controls.
     MacroEditor& macroEditor() { return *m_macroEditor; }
     MacroEditorPage& macroEditorPage() { return *m_macroEditorPage; }
+    // Recording into the macro editor, and the keyboard it takes meanwhile.
+    MacroRecorder& recorder() { return *m_recorder; }
+    KeyboardCapture& keyboardCapture() { return *m_capture; }
 
     // Runs the start-up; returns false when it ended the program (missing skin file, no mouse).
     bool initialise(WindowStart start = WindowStart::Shown);
@@ -55,6 +65,7 @@ public:
 private:
     void fillMacroState(MainPaintState& state) const;
     void wireMacroEditor();
+    void wireRecorder(std::unique_ptr<KeyboardCapture> capture);
 
     InputSynth& m_input;
     Shell& m_shell;
@@ -65,6 +76,9 @@ private:
     std::unique_ptr<Program> m_program;
     std::unique_ptr<MacroEditor> m_macroEditor;
     std::unique_ptr<MacroEditorPage> m_macroEditorPage;
+    SystemTimeOfDayClock m_timeOfDay;
+    std::unique_ptr<KeyboardCapture> m_capture;
+    std::unique_ptr<MacroRecorder> m_recorder; // holds m_capture while recording: goes first
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;

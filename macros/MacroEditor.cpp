@@ -133,6 +133,38 @@ void MacroEditor::appendEventLines(int macro, int event)
     list.selectLine(m_recording ? list.lineCount() - 1 : m_selectedLine);
 }
 
+void MacroEditor::focusEventList()
+{
+    if (m_controls)
+        m_controls->eventList.takeFocus();
+}
+
+int MacroEditor::macroLineCount() const
+{
+    return m_controls ? m_controls->macroList.lineCount() : 0;
+}
+
+int MacroEditor::selectedMacroLine() const
+{
+    return m_controls ? m_controls->macroList.selectedLine() : -1;
+}
+
+std::u16string MacroEditor::macroLineText(int line) const
+{
+    return m_controls ? utf8ToUtf16(m_controls->macroList.lineText(line)) : std::u16string();
+}
+
+void MacroEditor::clearForRecording()
+{
+    resetEventCounts();
+    if (m_controls) {
+        m_controls->repeatField.setText("1");
+        m_controls->repeatField.setEnabled(false);
+        m_controls->eventList.removeAllLines();
+    }
+    markForRepaint();
+}
+
 void MacroEditor::pageButton(int entry)
 {
     switch (entry) {

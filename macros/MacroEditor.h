@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macros/MacroEditorControls.h"
+#include "macros/MacroRecorder.h"
 #include "macros/MacroTable.h"
 
 #include <cstdint>
@@ -32,7 +33,9 @@ inline constexpr const char* kMacroFileFilter = "All Files(*.dat)|*.dat||";
 // Event-list lines: for a macro with n events the list holds 2n - 1 lines; line 2k shows event
 // k and line 2k - 1 the delay of event k - 1 (the last event's delay is not shown). A line number
 // divided by 2 therefore names the event of an event line and the event before a delay line.
-class MacroEditor
+//
+// Recording (MacroRecorder) fills the page through its RecordingPage side.
+class MacroEditor : public RecordingPage
 {
 public:
     struct Paths {
@@ -60,7 +63,7 @@ public:
     void showMacroEvents(int macro);
     // Appends event k of macro m (its delay line before it, for k > 0) and selects the last line
     // while recording, otherwise selectedLine.
-    void appendEventLines(int macro, int event);
+    void appendEventLines(int macro, int event) override;
 
     // The page's buttons, by advanced entry: 0 import, 1 export, 2 add, 3 delete, 4 record,
     // 5 store the repeat count (and save the working macro file), 6 switch the repeat mode.
@@ -101,7 +104,16 @@ public:
     // Recording (set by the recorder): event commands and the delete button do nothing while it
     // runs, and appended events select the list's last line.
     bool recording() const { return m_recording; }
-    void setRecording(bool recording) { m_recording = recording; }
+    void setRecording(bool recording) override { m_recording = recording; }
+
+    // What recording reads and changes on the page (RecordingPage). Without controls the macro
+    // list counts as empty.
+    void focusEventList() override;
+    int macroLineCount() const override;
+    int selectedMacroLine() const override;
+    std::u16string macroLineText(int line) const override;
+    // The counts go to 0; the repeat field shows "1", disabled; the event list is emptied.
+    void clearForRecording() override;
 
     MacroTable& table() { return m_table; }
     const Paths& paths() const { return m_paths; }

@@ -129,11 +129,36 @@ void MacroTable::deleteEvent(int index, int position)
 
 void MacroTable::setEventDelay(int index, int position, std::int32_t value)
 {
-    if (!validSlot(index) || position < 0 || position >= static_cast<int>(MacroRecord::kEventSlots))
+    if (!validEvent(index, position))
         return;
     std::lock_guard lock(m_writeLock);
     m_slots[static_cast<std::size_t>(index)].setDelay(static_cast<std::size_t>(position),
                                                       static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+void MacroTable::setEventCode(int index, int position, std::uint8_t code)
+{
+    if (!validEvent(index, position))
+        return;
+    std::lock_guard lock(m_writeLock);
+    m_slots[static_cast<std::size_t>(index)].events[2 * static_cast<std::size_t>(position)] = code;
+}
+
+void MacroTable::setEventAction(int index, int position, std::uint8_t action)
+{
+    if (!validEvent(index, position))
+        return;
+    std::lock_guard lock(m_writeLock);
+    m_slots[static_cast<std::size_t>(index)].events[2 * static_cast<std::size_t>(position) + 1] =
+        action;
+}
+
+void MacroTable::setEventCount(int index, std::uint8_t count)
+{
+    if (!validSlot(index))
+        return;
+    std::lock_guard lock(m_writeLock);
+    m_slots[static_cast<std::size_t>(index)].eventCount = count;
 }
 
 std::optional<int> MacroTable::macroForFunctionCode(std::int32_t code) const

@@ -69,6 +69,11 @@ public:
     void deleteEvent(int index, int position);
     // Stores the low 16 bits of value (70000 gives 4464, -1 gives 65535).
     void setEventDelay(int index, int position, std::int32_t value);
+    // Recording writes an event field by field, and the event count when it stops. Positions
+    // 0 .. 254; out-of-range indices or positions are ignored.
+    void setEventCode(int index, int position, std::uint8_t code);
+    void setEventAction(int index, int position, std::uint8_t action);
+    void setEventCount(int index, std::uint8_t count);
 
     // code - 41 when that names a macro in use.
     std::optional<int> macroForFunctionCode(std::int32_t code) const;
@@ -79,6 +84,11 @@ public:
 
 private:
     static bool validSlot(int index) { return index >= 0 && index < kSlotCount; }
+    static bool validEvent(int index, int position)
+    {
+        return validSlot(index) && position >= 0 &&
+               position < static_cast<int>(MacroRecord::kEventSlots);
+    }
 
     mutable std::mutex m_writeLock;
     std::array<MacroRecord, kSlotCount> m_slots{};

@@ -38,6 +38,12 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
         if (hooks.recordKeyMessage)
             hooks.recordKeyMessage(message);
     };
+    m_preFilter->recordedVirtualKey = [this](const QKeyEvent& event) -> std::uint32_t {
+        if (!hooks.virtualKeyOfWindowKey)
+            return 0;
+        return hooks.virtualKeyOfWindowKey(
+            WindowKey{event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers()});
+    };
     m_preFilter->advancedPageShown = [this] { return m_flags.currentPage == UiPage::Advanced; };
     m_preFilter->rightButtonReleased = [this](QPoint screenPosition) {
         if (hooks.openEventMenu)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/RuntimeFlags.h"
+#include "platform/KeyboardCapture.h"
 #include "profiles/ProfileStore.h"
 #include "ui/FunctionPickers.h"
 #include "ui/MainPainter.h"
@@ -43,6 +44,8 @@ struct MainWindowHooks {
     // list's context menu), with its screen position.
     std::function<bool()> recording;
     std::function<void(const KeyMessage&)> recordKeyMessage;
+    // The virtual key of a key event that reached the window, by the window system's numbers.
+    std::function<std::uint8_t(const WindowKey&)> virtualKeyOfWindowKey;
     std::function<void(QPoint screenPosition)> openEventMenu;
 };
 

@@ -66,9 +66,17 @@ bool MessagePreFilter::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     const bool isRecording = recording && recording();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        const KeyMessage message = keyMessageOf(*static_cast<QKeyEvent*>(event));
-        if (isRecording && recordKeyMessage)
-            recordKeyMessage(message);
+        const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+        const KeyMessage message = keyMessageOf(keyEvent);
+        const bool repeatRelease = type == QEvent::KeyRelease && keyEvent.isAutoRepeat();
+        if (isRecording && recordKeyMessage && !repeatRelease) {
+            KeyMessage recorded = message;
+            if (recordedVirtualKey) {
+                if (const std::uint32_t key = recordedVirtualKey(keyEvent))
+                    recorded.firstParameter = key;
+            }
+            recordKeyMessage(recorded);
+        }
         return keyRuleConsumes(message);
     }
     if (type == QEvent::MouseButtonRelease && !isRecording &&

@@ -23,7 +23,7 @@ KeyMessage keyMessageOf(const QKeyEvent& event);
 
 // The main window's look at every input event before it is dispatched to the window or one of
 // its controls, in this order:
-//   1. while a recording runs, key messages go to recordKeyMessage;
+//   1. while a recording runs, key messages go to recordKeyMessage (see recordedVirtualKey);
 //   2. while the advanced page shows and no recording runs, a right-button release goes to
 //      rightButtonReleased with its screen position;
 //   3. the general key rule (keyRuleConsumes): a consumed key event is dispatched to no widget.
@@ -37,6 +37,11 @@ public:
 
     std::function<bool()> recording;
     std::function<void(const KeyMessage&)> recordKeyMessage;
+    // The virtual key a key event records as (the window system's own numbers of the key
+    // through the keyboard table); 0 or unset: virtualKeyOf. A held key records as repeated
+    // key-downs, as the platform reports it: the releases Qt puts between its repeats are not
+    // recorded.
+    std::function<std::uint32_t(const QKeyEvent&)> recordedVirtualKey;
     std::function<bool()> advancedPageShown;
     std::function<void(QPoint screenPosition)> rightButtonReleased;
 

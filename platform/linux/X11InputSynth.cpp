@@ -2,6 +2,7 @@
 
 #include "platform/ScanCodes.h"
 #include "platform/linux/VirtualKeyTable.h"
+#include "platform/linux/X11KeyboardMap.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,11 +18,7 @@ namespace virevur
 // The server's core keyboard map as this connection last read it, and the keycodes this adapter
 // borrowed for keysyms the map lacks. Used under the adapter's mutex only.
 struct X11InputSynth::Keyboard {
-    int minKeycode = 0;
-    int maxKeycode = -1;
-    int perKeycode = 0;
-    std::vector<KeySym> keysyms;
-    std::array<bool, 256> modifier{};
+    X11KeyboardMap map;
     std::array<KeySym, 256> borrowed{};       // keysym this adapter bound there, 0: not ours
     std::array<std::uint64_t, 256> lastUse{}; // of borrowed keycodes
     std::uint64_t uses = 0;
@@ -29,19 +26,12 @@ struct X11InputSynth::Keyboard {
     std::array<std::uint8_t, 256> pressedAt{}; // per virtual key: keycode of its last press
     bool stale = true;
 
-    const KeySym* row(int keycode) const
-    {
-        if (keycode < minKeycode || keycode > maxKeycode || perKeycode == 0)
-            return nullptr;
-        return &keysyms[static_cast<std::size_t>((keycode - minKeycode) * perKeycode)];
-    }
-
     bool isUnused(int keycode) const
     {
-        const KeySym* symbols = row(keycode);
-        if (!symbols || modifier[static_cast<std::size_t>(keycode)])
+        const KeySym* symbols = map.row(keycode);
+        if (!symbols || map.isModifier(keycode))
             return false;
-        for (int i = 0; i < perKeycode; ++i)
+        for (int i = 0; i < map.keysymsPerKeycode(); ++i)
             if (symbols[i] != NoSymbol)
                 return false;
         return true;
@@ -60,28 +50,11 @@ struct X11InputSynth::Keyboard {
         if (!stale)
             return;
         stale = false;
-        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-        int per = 0;
-        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
-                                          maxKeycode - minKeycode + 1, &per);
-        keysyms.clear();
-        perKeycode = 0;
-        if (map) {
-            keysyms.assign(map,
-                           map + static_cast<std::size_t>((maxKeycode - minKeycode + 1) * per));
-            perKeycode = per;
-            XFree(map);
-        }
-        modifier.fill(false);
-        if (XModifierKeymap* modifiers = XGetModifierMapping(display)) {
-            for (int i = 0; i < 8 * modifiers->max_keypermod; ++i)
-                modifier[modifiers->modifiermap[i]] = true;
-            XFreeModifiermap(modifiers);
-        }
+        map.load(display);
         // A keycode that a new keyboard map gave other symbols is no longer ours to give back.
         for (int keycode = 0; keycode < 256; ++keycode) {
             auto& mine = borrowed[static_cast<std::size_t>(keycode)];
-            const KeySym* symbols = row(keycode);
+            const KeySym* symbols = map.row(keycode);
             if (mine != NoSymbol && (!symbols || symbols[0] != mine))
                 mine = NoSymbol;
         }
@@ -92,11 +65,11 @@ struct X11InputSynth::Keyboard {
     // digit comes whatever the NumLock state; the keypad's own keys give KP_Insert etc. then.
     int keycodeFor(KeySym keysym) const
     {
-        for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
-            const KeySym* symbols = row(keycode);
+        for (int keycode = map.minKeycode(); keycode <= map.maxKeycode(); ++keycode) {
+            const KeySym* symbols = map.row(keycode);
             if (!symbols || symbols[0] != keysym)
                 continue;
-            if (IsKeypadKey(keysym) && perKeycode > 1 && symbols[1] != NoSymbol &&
+            if (IsKeypadKey(keysym) && map.keysymsPerKeycode() > 1 && symbols[1] != NoSymbol &&
                 symbols[1] != keysym)
                 continue;
             return keycode;
@@ -110,11 +83,11 @@ struct X11InputSynth::Keyboard {
     int borrowKeycode(Display* display, KeySym keysym)
     {
         int chosen = 0;
-        for (int keycode = minKeycode; keycode <= maxKeycode && chosen == 0; ++keycode)
+        for (int keycode = map.minKeycode(); keycode <= map.maxKeycode() && chosen == 0; ++keycode)
             if (isUnused(keycode))
                 chosen = keycode;
         if (chosen == 0) {
-            for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+            for (int keycode = map.minKeycode(); keycode <= map.maxKeycode(); ++keycode) {
                 const auto k = static_cast<std::size_t>(keycode);
                 if (borrowed[k] != NoSymbol && !down[k] &&
                     (chosen == 0 || lastUse[k] < lastUse[static_cast<std::size_t>(chosen)]))
@@ -125,9 +98,7 @@ struct X11InputSynth::Keyboard {
             return 0;
         KeySym symbol = keysym;
         XChangeKeyboardMapping(display, chosen, 1, &symbol, 1);
-        KeySym* symbols = &keysyms[static_cast<std::size_t>((chosen - minKeycode) * perKeycode)];
-        std::fill_n(symbols, perKeycode, NoSymbol);
-        symbols[0] = keysym;
+        map.setSingleKeysym(chosen, keysym);
         borrowed[static_cast<std::size_t>(chosen)] = keysym;
         return chosen;
     }
@@ -135,7 +106,7 @@ struct X11InputSynth::Keyboard {
     void giveBack(Display* display)
     {
         refresh(display);
-        for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+        for (int keycode = map.minKeycode(); keycode <= map.maxKeycode(); ++keycode) {
             auto& mine = borrowed[static_cast<std::size_t>(keycode)];
             if (mine == NoSymbol)
                 continue;

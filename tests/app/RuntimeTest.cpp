@@ -3,8 +3,12 @@
 #include "PrivateSessionBus.h"
 #include "app/DbusNotifier.h"
 #include "app/ProgramRuntime.h"
+#include "macros/MacroEditor.h"
+#include "macros/MacroRecorder.h"
+#include "platform/fake/ManualTimeOfDayClock.h"
 #include "platform/fake/RecordingInputSynth.h"
 #include "platform/fake/RecordingShell.h"
+#include "platform/fake/ScriptedKeyboardCapture.h"
 #include "platform/fake/SimulatedMouse.h"
 #include "tests/QtTestSupport.h"
 
@@ -123,6 +127,36 @@ TEST(ProgramRuntime, DpiChangesOutOfSightBecomeDesktopNotifications)
         mouse.unplug();
         EXPECT_TRUE(waitFor([&] { return !program.flags().blinkRunning.load(); }, 5000));
     }
+}
+
+// A recording that runs when the mouse is unplugged gives the keyboard back with the program's
+// end, which leaves the process (the demo) running.
+TEST(ProgramRuntime, UnplugDuringARecordingGivesTheKeyboardBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), dir.path()));
+    SimulatedMouse mouse;
+    RecordingInputSynth input;
+    RecordingShell shell;
+    ManualTimeOfDayClock clock;
+    auto owned = std::make_unique<ScriptedKeyboardCapture>(clock);
+    ScriptedKeyboardCapture& capture = *owned;
+    ProgramRuntime runtime(mouse, dir.path().toStdString(), input, shell, nullptr,
+                           std::move(owned));
+    ASSERT_TRUE(runtime.initialise());
+    runtime.program().window().pointer().goToAdvancedPage();
+    ASSERT_GT(runtime.macroEditor().macroLineCount(), 0);
+    runtime.macroEditor().pageButton(4);
+    ASSERT_TRUE(runtime.recorder().recording());
+    ASSERT_TRUE(capture.capturing());
+    EXPECT_TRUE(capture.press('A'));
+    EXPECT_EQ(runtime.recorder().recordedCount(), 1);
+
+    mouse.unplug();
+    EXPECT_TRUE(waitFor([&] { return runtime.program().ended(); }));
+    EXPECT_FALSE(capture.capturing());
+    EXPECT_EQ(capture.stops, 1);
+    EXPECT_TRUE(waitFor([&] { return !runtime.program().flags().blinkRunning.load(); }, 5000));
 }
 
 } // namespace

@@ -1,14 +1,9 @@
 // The macro editor through the real window: XTest pointer and key events in, the macro files
 // (read back with virevurctl) out.
-#include "app/ProgramRuntime.h"
 #include "macros/MacroEditor.h"
-#include "macros/MacroTable.h"
-#include "tests/e2e/ProgramUnderXTest.h"
-#include "ui/MacroEditorPage.h"
+#include "tests/e2e/AdvancedPageE2eTest.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
 
 #include <X11/keysym.h>
 
@@ -17,19 +12,9 @@ namespace virevur::test
 namespace
 {
 
-class MacroEditorE2e : public ProgramUnderXTest
+class MacroEditorE2e : public AdvancedPageE2eTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramUnderXTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        app->clickEntry(layout().mainEntries[10]); // the advanced page
-        ASSERT_NE(page().eventList(), nullptr);
-    }
-    MacroEditorPage& page() { return app->runtime().macroEditorPage(); }
-    MacroTable& table() { return app->runtime().macros(); }
     QPoint centreOf(const SkinRect& rect)
     {
         return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -46,16 +31,6 @@ protected:
         app->clickScreen(list.viewport()->mapToGlobal(QPoint(20, y)), 3);
         app->settle(50); // the command arrives after the menu
         EXPECT_TRUE(chosen) << menuItems.join(QLatin1Char('/')).toStdString();
-    }
-
-    std::string virevurctlMacros(const std::filesystem::path& file)
-    {
-        QProcess ctl;
-        ctl.start(QStringLiteral(VIREVUR_CTL_PATH),
-                  {QStringLiteral("macros"), QString::fromStdString(file.string())});
-        EXPECT_TRUE(ctl.waitForFinished(10000));
-        EXPECT_EQ(ctl.exitCode(), 0);
-        return ctl.readAllStandardOutput().toStdString();
     }
 };
 

@@ -15,11 +15,11 @@
 namespace virevur::test
 {
 
-ProgramUnderX::ProgramUnderX()
+ProgramUnderX::ProgramUnderX(std::unique_ptr<KeyboardCapture> capture)
 {
     copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
     m_runtime = std::make_unique<ProgramRuntime>(m_mouse, m_dir.path().toStdString(), m_input,
-                                                 m_shell, &m_clock);
+                                                 m_shell, &m_clock, std::move(capture));
     // The program's end ends no event loop here: the tests that follow in this process still
     // run dialogs and menus, whose loops would return at once after an application exit.
     m_runtime->program().services().programEnded = [] {};

@@ -31,7 +31,8 @@ namespace virevur::test
 class ProgramUnderX : public QObject
 {
 public:
-    ProgramUnderX();
+    // capture: the keyboard a recording takes; nullptr gives the program's own (an X grab).
+    explicit ProgramUnderX(std::unique_ptr<KeyboardCapture> capture = nullptr);
     ~ProgramUnderX() override;
 
     // True when the tests can run: an X server with XTest and Qt on its xcb platform.

@@ -47,18 +47,8 @@ protected:
             GTEST_SKIP() << "no X server (DISPLAY is not set)";
         display = test::connectToXServer();
         ASSERT_NE(display, nullptr) << "cannot connect to the X server";
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 200, 0,
-                                     BlackPixel(display, screen), WhitePixel(display, screen));
-        XSelectInput(display, window,
-                     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                         StructureNotifyMask);
-        XMapRaised(display, window);
-        XEvent event;
-        do {
-            XNextEvent(display, &event);
-        } while (event.type != MapNotify);
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        window = test::openFocusedWindow(display, KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                                      ButtonReleaseMask);
         XWarpPointer(display, None, window, 0, 0, 0, 0, 100, 100);
         XSync(display, True); // drop whatever arrived so far
         synth = std::make_unique<X11InputSynth>();
@@ -74,26 +64,10 @@ protected:
         }
     }
 
-    // Collects count key and button events, waiting up to two seconds. Keeps this client's
-    // copy of the keyboard map current, as every X client does on MappingNotify.
+    // Collects count key and button events, waiting up to two seconds.
     std::vector<XEvent> collectEvents(std::size_t count, std::chrono::milliseconds wait = 2s)
     {
-        std::vector<XEvent> arrived;
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (arrived.size() < count && std::chrono::steady_clock::now() < deadline) {
-            if (XPending(display) == 0) {
-                std::this_thread::sleep_for(1ms);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MappingNotify)
-                XRefreshKeyboardMapping(&event.xmapping);
-            else if (event.type == KeyPress || event.type == KeyRelease ||
-                     event.type == ButtonPress || event.type == ButtonRelease)
-                arrived.push_back(event);
-        }
-        return arrived;
+        return test::collectInputEvents(display, count, wait);
     }
 
     std::vector<Arrived> collect(std::size_t count)

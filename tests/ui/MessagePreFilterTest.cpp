@@ -144,6 +144,31 @@ TEST_F(MessagePreFilterTest, WhileRecordingKeysAreRecordedAndTheKeyRuleStillAppl
     EXPECT_EQ(field->presses, presses + 1);
 }
 
+// The window's own keys record by the window system's numbers of the key when those name one
+// (Shift+1 gives "!" but is the 1 key), by Qt's key otherwise; a held key records its repeated
+// presses only, not the releases Qt puts between them.
+TEST_F(MessagePreFilterTest, RecordedKeysUseTheNativeKeyAndSkipRepeatReleases)
+{
+    isRecording = true;
+    filter.recordedVirtualKey = [](const QKeyEvent& event) -> std::uint32_t {
+        return event.nativeScanCode() == 10 ? '1' : 0; // the 1 key, by its X keycode
+    };
+    using Kind = KeyMessage::Kind;
+    const auto send = [this](QEvent::Type type, int qtKey, quint32 keycode, bool repeat) {
+        QKeyEvent event(type, qtKey, Qt::ShiftModifier, keycode, 0, 0, QString(), repeat);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Exclam, 10, false);
+    send(QEvent::KeyRelease, Qt::Key_Exclam, 10, true);
+    send(QEvent::KeyPress, Qt::Key_Exclam, 10, true);
+    send(QEvent::KeyRelease, Qt::Key_Exclam, 10, false);
+    send(QEvent::KeyPress, Qt::Key_A, 0, false);
+    EXPECT_EQ(
+        recorded,
+        (std::vector<KeyMessage>{
+            {Kind::KeyDown, '1'}, {Kind::KeyDown, '1'}, {Kind::KeyUp, '1'}, {Kind::KeyDown, 'A'}}));
+}
+
 TEST_F(MessagePreFilterTest, OtherWindowsAreLeftAlone)
 {
     QWidget dialog;
