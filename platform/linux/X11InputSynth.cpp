@@ -118,19 +118,24 @@ struct X11InputSynth::Keyboard {
     }
 };
 
+Display* openXTestDisplay(const char* displayName)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (!display)
+        return nullptr;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return display;
+}
+
 X11InputSynth::X11InputSynth(const char* displayName) : m_keyboard(std::make_unique<Keyboard>())
 {
     // The connection is private to this object and every use is under m_mutex, so Xlib needs no
     // global thread initialisation of its own here.
-    Display* display = XOpenDisplay(displayName);
-    if (!display)
-        return;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(display);
-        return;
-    }
-    m_display = display;
+    m_display = openXTestDisplay(displayName);
 }
 
 X11InputSynth::~X11InputSynth()

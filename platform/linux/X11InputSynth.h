@@ -10,6 +10,10 @@ struct _XDisplay; // Xlib's Display, kept out of this header
 namespace virevur
 {
 
+// A connection of its own to the display (nullptr: $DISPLAY) that has the XTest extension, or
+// nullptr when there is no server or it lacks XTest. The caller closes it with XCloseDisplay.
+_XDisplay* openXTestDisplay(const char* displayName);
+
 // Synthetic input through the XTest extension on an X connection of its own. A virtual key
 // becomes its X keysym (VirtualKeyTable) and then a keycode that produces that keysym without
 // any modifier or lock: a key whose first keysym it is (for keypad keysyms, a key that gives it

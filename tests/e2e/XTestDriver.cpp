@@ -1,5 +1,7 @@
 #include "tests/e2e/XTestDriver.h"
 
+#include "platform/linux/X11InputSynth.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -10,15 +12,7 @@ namespace virevur::test
 
 XTestDriver::XTestDriver()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(display);
-        return;
-    }
-    m_display = display;
+    m_display = openXTestDisplay(nullptr);
 }
 
 XTestDriver::~XTestDriver()
