@@ -16,7 +16,7 @@ namespace
 
 enum class Field { Button, Level, Wheel, Step, Enable, Led };
 
-struct KeySpec {
+struct ProfileKey {
     std::string name;
     Field field;
     int index; // button 1..7 or level 0..3
@@ -25,43 +25,37 @@ struct KeySpec {
 };
 
 // The keys of a profile section, in the store's order.
-std::vector<KeySpec> keySpecs()
+std::vector<ProfileKey> profileKeys()
 {
-    std::vector<KeySpec> specs;
+    std::vector<ProfileKey> keys;
     for (int n = 1; n <= kButtonCount; ++n)
-        specs.push_back({"K" + formatDecimal(n), Field::Button, n, 0, 0});
-    specs.push_back({"DPI_LEVEL", Field::Level, 0, 0, kDpiLevelCount - 1});
-    specs.push_back({"WHEEL_STATUS", Field::Wheel, 0, 0, 1});
+        keys.push_back({"K" + formatDecimal(n), Field::Button, n, 0, 0});
+    keys.push_back({"DPI_LEVEL", Field::Level, 0, 0, kDpiLevelCount - 1});
+    keys.push_back({"WHEEL_STATUS", Field::Wheel, 0, 0, 1});
     for (int j = 0; j < kDpiLevelCount; ++j) {
-        specs.push_back({"DPI_SET" + formatDecimal(j + 1), Field::Step, j, 0, 4});
-        specs.push_back({"DPI_SET_EN" + formatDecimal(j + 1), Field::Enable, j, 0, 1});
+        keys.push_back({"DPI_SET" + formatDecimal(j + 1), Field::Step, j, 0, 4});
+        keys.push_back({"DPI_SET_EN" + formatDecimal(j + 1), Field::Enable, j, 0, 1});
     }
-    specs.push_back({"LED_STATUS", Field::Led, 0, 0, 3});
-    return specs;
+    keys.push_back({"LED_STATUS", Field::Led, 0, 0, 3});
+    return keys;
 }
 
-char asciiUpper(char c)
+const ProfileKey* findKey(const std::vector<ProfileKey>& keys, std::string_view key)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    // Keys are upper case; a script may write them in either case.
+    const auto sameLetter = [](char typed, char stored) {
+        return (typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed) ==
+               stored;
+    };
+    const auto found = std::ranges::find_if(keys, [&](const ProfileKey& known) {
+        return std::ranges::equal(key, known.name, sameLetter);
+    });
+    return found == keys.end() ? nullptr : &*found;
 }
 
-const KeySpec* findKey(const std::vector<KeySpec>& specs, std::string_view key)
+std::string range(const ProfileKey& key)
 {
-    for (const KeySpec& spec : specs) {
-        if (spec.name.size() != key.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < key.size() && same; ++i)
-            same = asciiUpper(key[i]) == spec.name[i];
-        if (same)
-            return &spec;
-    }
-    return nullptr;
-}
-
-std::string range(const KeySpec& spec)
-{
-    return "(" + formatDecimal(spec.min) + " to " + formatDecimal(spec.max) + ")";
+    return "(" + formatDecimal(key.min) + " to " + formatDecimal(key.max) + ")";
 }
 
 std::string codeRefusal(FunctionCode code)
@@ -82,7 +76,7 @@ bool mouseTakesCode(FunctionCode code)
 ParsedAssignments parseAssignments(const std::vector<std::string>& texts,
                                    const std::function<FunctionNames()>& functionNames)
 {
-    const std::vector<KeySpec> specs = keySpecs();
+    const std::vector<ProfileKey> keys = profileKeys();
     std::optional<FunctionNames> names;
     ParsedAssignments parsed;
     const auto refuse = [&](std::string reason) {
@@ -96,17 +90,17 @@ ParsedAssignments parseAssignments(const std::vector<std::string>& texts,
             return refuse("usage: '" + text + "' is not KEY=VALUE");
         const std::string_view key = std::string_view(text).substr(0, equals);
         const std::string_view value = std::string_view(text).substr(equals + 1);
-        const KeySpec* spec = findKey(specs, key);
-        if (!spec)
+        const ProfileKey* known = findKey(keys, key);
+        if (!known)
             return refuse("unknown key '" + std::string(key) +
                           "' (the keys are K1 to K7, DPI_LEVEL, WHEEL_STATUS, DPI_SET1 to "
                           "DPI_SET4, DPI_SET_EN1 to DPI_SET_EN4 and LED_STATUS)");
         for (const Assignment& earlier : parsed.assignments) {
-            if (earlier.key == spec->name)
-                return refuse(spec->name + " is given twice");
+            if (earlier.key == known->name)
+                return refuse(known->name + " is given twice");
         }
         std::optional<std::int32_t> number = wholeNumber(value);
-        if (spec->field == Field::Button) {
+        if (known->field == Field::Button) {
             if (!number) {
                 if (!names && functionNames)
                     names = functionNames();
@@ -135,25 +129,25 @@ ParsedAssignments parseAssignments(const std::vector<std::string>& texts,
                 return refuse(text + ": " + codeRefusal(*number));
         } else if (!number) {
             return refuse(text + ": not a number");
-        } else if (*number < spec->min || *number > spec->max) {
-            return refuse(text + ": out of range " + range(*spec));
+        } else if (*number < known->min || *number > known->max) {
+            return refuse(text + ": out of range " + range(*known));
         }
-        parsed.assignments.push_back({spec->name, *number});
+        parsed.assignments.push_back({known->name, *number});
     }
     return parsed;
 }
 
 void applyAssignments(ProfileSettings& settings, const std::vector<Assignment>& assignments)
 {
-    const std::vector<KeySpec> specs = keySpecs();
+    const std::vector<ProfileKey> keys = profileKeys();
     for (const Assignment& assignment : assignments) {
-        const KeySpec* spec = findKey(specs, assignment.key);
-        if (!spec)
+        const ProfileKey* known = findKey(keys, assignment.key);
+        if (!known)
             continue;
         const auto byte = static_cast<std::uint8_t>(assignment.value);
-        switch (spec->field) {
+        switch (known->field) {
         case Field::Button:
-            settings.button(spec->index) = assignment.value;
+            settings.button(known->index) = assignment.value;
             break;
         case Field::Level:
             settings.DPI_LEVEL = assignment.value;
@@ -162,10 +156,10 @@ void applyAssignments(ProfileSettings& settings, const std::vector<Assignment>& 
             settings.WHEEL_STATUS = assignment.value;
             break;
         case Field::Step:
-            settings.dpiStep(spec->index) = byte;
+            settings.dpiStep(known->index) = byte;
             break;
         case Field::Enable:
-            settings.dpiEnabled(spec->index) = byte;
+            settings.dpiEnabled(known->index) = byte;
             break;
         case Field::Led:
             settings.LED_STATUS = byte;
