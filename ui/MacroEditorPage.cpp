@@ -1,19 +1,11 @@
 #include "ui/MacroEditorPage.h"
 
+#include "ui/SkinImages.h"
+
 #include <QTimer>
 
 namespace virevur
 {
-
-namespace
-{
-
-QRect toQRect(const SkinRect& rect)
-{
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-}
-
-} // namespace
 
 // The widgets are children of the main window, which would delete them with itself; the page
 // deletes them first when it closes.
