@@ -7,6 +7,21 @@
 namespace virevur
 {
 
+namespace
+{
+
+// A new control on the window, named and placed at a skin rectangle (not shown yet).
+template <typename Control>
+Control* placeControl(QWidget& window, const QString& name, const SkinRect& rect)
+{
+    auto* control = new Control(&window);
+    control->setObjectName(name);
+    control->setGeometry(toQRect(rect));
+    return control;
+}
+
+} // namespace
+
 // The widgets are children of the main window, which would delete them with itself; the page
 // deletes them first when it closes.
 struct MacroEditorPage::Controls {
@@ -41,18 +56,14 @@ void MacroEditorPage::createControls()
     if (m_controls)
         return;
     auto controls = std::make_unique<Controls>();
-    controls->repeatField = new SkinEditField(&m_window);
-    controls->repeatField->setObjectName(QStringLiteral("repeatField"));
-    controls->repeatField->setGeometry(toQRect(m_layout.repeatCountEditRect));
-    controls->nameField = new SkinEditField(&m_window);
-    controls->nameField->setObjectName(QStringLiteral("nameField"));
-    controls->nameField->setGeometry(toQRect(m_layout.macroNameEditRect));
-    controls->macroList = new SkinListBox(&m_window);
-    controls->macroList->setObjectName(QStringLiteral("macroList"));
-    controls->macroList->setGeometry(toQRect(m_layout.macroListRect));
-    controls->eventList = new CEditableListBox(&m_window);
-    controls->eventList->setObjectName(QStringLiteral("eventList"));
-    controls->eventList->setGeometry(toQRect(m_layout.eventListRect));
+    controls->repeatField = placeControl<SkinEditField>(m_window, QStringLiteral("repeatField"),
+                                                        m_layout.repeatCountEditRect);
+    controls->nameField = placeControl<SkinEditField>(m_window, QStringLiteral("nameField"),
+                                                      m_layout.macroNameEditRect);
+    controls->macroList =
+        placeControl<SkinListBox>(m_window, QStringLiteral("macroList"), m_layout.macroListRect);
+    controls->eventList = placeControl<CEditableListBox>(m_window, QStringLiteral("eventList"),
+                                                         m_layout.eventListRect);
 
     controls->macroList->selectionChangedByUser = [this] { m_editor.showSelectedMacro(); };
     controls->eventList->editEnded = [this] { m_editor.applyEditedDelay(); };
