@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 #include <functional>
 
@@ -59,11 +60,8 @@ protected:
     // Runs a change of the program's own: the selection changes it makes are not the user's.
     template <typename Change> void programChange(Change&& change)
     {
-        const bool outer = !m_programChange;
-        m_programChange = true;
+        const QScopedValueRollback inProgramChange(m_programChange, true);
         change();
-        if (outer)
-            m_programChange = false;
     }
 
 private:
