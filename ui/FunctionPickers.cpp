@@ -94,7 +94,8 @@ void PickerWindow::present(const QImage& list)
 
 // ---- CSubMenuDlg ----------------------------------------------------------------------------
 
-CSubMenuDlg::CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount, QWidget* parent)
+CSubMenuDlg::CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount,
+                         const MainPaintState& macros, QWidget* parent)
     : PickerWindow(host, parent),
       m_controller(pickerGeometry(maskSize(host.pictures(), kSubPickerPictures.mask),
                                   kSubPickerBands, itemCount),
@@ -102,7 +103,6 @@ CSubMenuDlg::CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount, 
 {
     setObjectName(QStringLiteral("CSubMenuDlg"));
     host.closePickerOnPaint = false;
-    const MainPaintState macros = host.macroStateNow();
     for (int a = 1; a <= itemCount; ++a) {
         if (mainItem == kMacroGroupItem)
             m_texts << fromUtf8(macros.macroNames[static_cast<std::size_t>(
@@ -166,10 +166,12 @@ void CMenuDlg::repaintMainPicker()
 
 void CMenuDlg::openSubPicker(int mainItem)
 {
-    const int macroCount = m_host.macroStateNow().macroCount;
-    auto* sub = new CSubMenuDlg(m_host, mainItem, subPickerItemCount(mainItem, macroCount), this);
+    // Read once: the count places and sizes the list, the names fill it.
+    const MainPaintState macros = m_host.macroStateNow();
+    auto* sub = new CSubMenuDlg(m_host, mainItem, subPickerItemCount(mainItem, macros.macroCount),
+                                macros, this);
     const PickerPoint at =
-        subPickerPosition({x(), y()}, m_controller.geometry(), mainItem, macroCount);
+        subPickerPosition({x(), y()}, m_controller.geometry(), mainItem, macros.macroCount);
     sub->move(at.x, at.y);
     // An empty macro group has no visible area.
     if (sub->controller().geometry().listHeight > 0)

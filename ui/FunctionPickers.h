@@ -53,8 +53,10 @@ protected:
 class CSubMenuDlg : public PickerWindow, private SubPickerActions
 {
 public:
-    // mainItem 7..10 of the main picker; itemCount fixed for the life of the list.
-    CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount, QWidget* parent);
+    // mainItem 7..10 of the main picker; itemCount fixed for the life of the list; macros: the
+    // macro names the macro group shows.
+    CSubMenuDlg(FunctionPickerHost& host, int mainItem, int itemCount, const MainPaintState& macros,
+                QWidget* parent);
 
     const SubPickerController& controller() const { return m_controller; }
     QStringList texts() const { return m_texts; }
