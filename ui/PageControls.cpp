@@ -68,7 +68,7 @@ std::string SkinEditField::text() const
 
 void SkinEditField::setText(std::string_view text)
 {
-    QLineEdit::setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QLineEdit::setText(QString::fromUtf8(text));
 }
 
 void SkinEditField::setEnabled(bool enabled)
@@ -119,8 +119,7 @@ std::string SkinListBox::lineText(int line) const
 
 void SkinListBox::appendLine(std::string_view text)
 {
-    programChange(
-        [&] { addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); });
+    programChange([&] { addItem(QString::fromUtf8(text)); });
 }
 
 void SkinListBox::removeLine(int line)

@@ -30,7 +30,7 @@ void QtWindowPort::present(const QString& text)
 
 void QtWindowPort::showMessage(std::string_view text)
 {
-    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString message = QString::fromUtf8(text);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         present(message);

@@ -17,7 +17,7 @@ namespace virevur
 // Skin texts are UTF-8.
 inline QString fromUtf8(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text);
 }
 
 // Copies the entry's area from source to the same place on the painter's surface. Entries with
