@@ -57,8 +57,7 @@ public:
         // else closes it.
         if (m_window.isVisible())
             m_window.activateWindow();
-        const QAction* chosen = popup->exec(at);
-        return chosen ? CWyxMenu::commandId(chosen) : 0;
+        return CWyxMenu::commandId(popup->exec(at));
     }
 
 private:
