@@ -1,8 +1,7 @@
 #include "app/SingleInstance.h"
+#include "tests/QtTestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 using namespace virevur;
+using virevur::test::waitFor;
 
 namespace
 {
@@ -27,10 +27,7 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
 
     SingleInstance second(folder.path());
     EXPECT_FALSE(second.acquire());
-    QElapsedTimer timer;
-    timer.start();
-    while (restores == 0 && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitFor([&] { return restores != 0; }, 3000);
     EXPECT_EQ(restores, 1);
 }
 

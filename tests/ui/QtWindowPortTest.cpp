@@ -1,7 +1,8 @@
 #include "ui/QtWindowPort.h"
 
+#include "tests/QtTestSupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include <thread>
 
 using namespace virevur;
+using virevur::test::waitFor;
 
 namespace
 {
@@ -32,10 +34,7 @@ TEST(QtWindowPort, WorkerMessageIsShownOnTheWindowThreadAndWaitsForIt)
         port.showMessage("找不到配置文件");
         returned = true;
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!returned && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] { return returned.load(); }, 5000);
     worker.join();
 
     EXPECT_TRUE(returned);
@@ -63,10 +62,7 @@ TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
     worker.join();
     EXPECT_EQ(window.paints, before) << "nothing painted on the worker's call";
 
-    QElapsedTimer timer;
-    timer.start();
-    while (window.paints == before && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] { return window.paints != before; }, 3000);
     EXPECT_GT(window.paints, before);
 }
 
@@ -84,10 +80,7 @@ TEST(QtWindowPort, MouseChangesReachTheWindowThread)
     worker.join();
     EXPECT_TRUE(received.empty()) << "nothing handled on the worker's call";
 
-    QElapsedTimer timer;
-    timer.start();
-    while (received.empty() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] { return !received.empty(); }, 3000);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, change);
     EXPECT_EQ(received[0].second, QCoreApplication::instance()->thread());
