@@ -108,7 +108,7 @@ bool MacroRecorder::takeHeldKey(std::uint32_t key)
 {
     const auto begin = m_heldKeys.begin();
     const auto end = begin + m_heldCount;
-    const auto found = std::find_if(begin, end, [key](std::uint8_t held) { return held == key; });
+    const auto found = std::find(begin, end, key);
     if (found == end)
         return false;
     // The younger keys move one place toward the oldest.
