@@ -1,5 +1,7 @@
 #include "macros/OwnerDrawnMenu.h"
 
+#include "macros/MacroEditor.h"
+
 namespace virevur
 {
 
@@ -23,13 +25,14 @@ std::vector<MenuResourceItem> insertPopups(int firstCommand)
 
 const MenuResource& eventListMenuResource()
 {
-    static const MenuResource menu{154,
-                                   {{"MENU_CN",
-                                     -1,
-                                     {{"选项前添加    ", -1, insertPopups(32802)},
-                                      {"选项后添加 ", -1, insertPopups(32809)},
-                                      {"修改延迟", 32780, {}},
-                                      {"删除此项", 32781, {}}}}}};
+    static const MenuResource menu{
+        154,
+        {{"MENU_CN",
+          -1,
+          {{"选项前添加    ", -1, insertPopups(kFirstInsertBeforeCommand)},
+           {"选项后添加 ", -1, insertPopups(kFirstInsertAfterCommand)},
+           {"修改延迟", kModifyDelayCommand, {}},
+           {"删除此项", kDeleteEventCommand, {}}}}}};
     return menu;
 }
 
