@@ -1,6 +1,7 @@
 #include "macros/OwnerDrawnMenu.h"
 
 #include "macros/MacroEditor.h"
+#include "platform/Unicode.h"
 
 namespace virevur
 {
@@ -56,14 +57,8 @@ WyxMenuEntry* WyxMenuEntries::add(std::string_view text, std::int32_t id)
 WyxItemSize measureWyxMenuEntry(const WyxMenuEntry& entry)
 {
     // Characters as the platform counts them: UTF-16 code units (every text here is in the
-    // basic plane, one unit per character). A UTF-8 lead byte starts a character; a 4-byte
-    // sequence stands for two units.
-    int characters = 0;
-    for (const char c : entry.text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            characters += byte >= 0xF0 ? 2 : 1;
-    }
+    // basic plane, one unit per character).
+    const auto characters = static_cast<int>(utf8ToUtf16(entry.text).size());
     return {8 * characters, entry.id == 0 ? 1 : 20};
 }
 
