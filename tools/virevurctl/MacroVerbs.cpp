@@ -4,10 +4,10 @@
 #include "macros/MacroFile.h"
 #include "platform/IniFile.h"
 #include "platform/Unicode.h"
-#include "platform/WindowPort.h"
 #include "profiles/Decimal.h"
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/Verbs.h"
+#include "tools/virevurctl/WindowPorts.h"
 
 #include <filesystem>
 
@@ -16,25 +16,6 @@ namespace virevur::ctl
 
 namespace
 {
-
-// Messages of the macro file go to the diagnostics stream.
-class StreamWindowPort final : public WindowPort
-{
-public:
-    explicit StreamWindowPort(std::ostream& err) : m_err(err) {}
-    void showMessage(std::string_view text) override { m_err << text << '\n'; }
-    void requestRepaint() override {}
-
-private:
-    std::ostream& m_err;
-};
-
-class SilentWindowPort final : public WindowPort
-{
-public:
-    void showMessage(std::string_view) override {}
-    void requestRepaint() override {}
-};
 
 // Loads a macro file that must exist and hold a macro section: anything else would read as no
 // macros, and a write would then replace the user's macros with none.
@@ -102,6 +83,7 @@ int runMacros(const std::vector<std::string>& arguments, const Context& context)
 {
     if (arguments.size() != 1)
         return usageError(context, "macros");
+    // Messages of the macro file go to the diagnostics stream.
     StreamWindowPort window(context.err);
     MacroTable table;
     if (!loadMacroFile(table, std::filesystem::path(arguments[0]), window))
