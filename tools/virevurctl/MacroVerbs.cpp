@@ -77,6 +77,16 @@ std::u16string storedName(const Context& context, const std::string& name)
     return stored;
 }
 
+// Why name cannot be given to a macro: another macro than `except` has it already.
+std::optional<std::string> nameTaken(const MacroTable& table, const std::u16string& name,
+                                     int except = -1)
+{
+    const int existing = table.findMacroByName(name);
+    if (existing >= table.macroCount() || existing == except)
+        return std::nullopt;
+    return "macro " + formatDecimal(existing) + " is named " + utf16ToUtf8(name) + " already";
+}
+
 } // namespace
 
 int runMacros(const std::vector<std::string>& arguments, const Context& context)
@@ -135,9 +145,8 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
         return failure(context, arguments[0] + " holds " + formatDecimal(MacroTable::kSlotCount) +
                                     " macros already, the most it can hold");
     const std::u16string name = storedName(context, arguments[1]);
-    if (const int existing = table.findMacroByName(name); existing < table.macroCount())
-        return failure(context, "macro " + formatDecimal(existing) + " is named " +
-                                    utf16ToUtf8(name) + " already");
+    if (const auto reason = nameTaken(table, name))
+        return failure(context, *reason);
     const MacroTable::AddResult added = table.addMacro(name);
     if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
@@ -179,10 +188,8 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     if (arguments[2].empty())
         return failure(context, "a macro needs a name");
     const std::u16string name = storedName(context, arguments[2]);
-    if (const int existing = table.findMacroByName(name);
-        existing < table.macroCount() && existing != *index)
-        return failure(context, "macro " + formatDecimal(existing) + " is named " +
-                                    utf16ToUtf8(name) + " already");
+    if (const auto reason = nameTaken(table, name, *index))
+        return failure(context, *reason);
     MacroRecord record = table.record(*index);
     record.setName(name);
     table.setRecord(*index, record);
