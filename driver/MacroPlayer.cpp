@@ -7,13 +7,6 @@
 namespace virevur
 {
 
-namespace
-{
-constexpr std::uint8_t kActionPress = 1;
-constexpr std::uint8_t kActionRelease = 2;
-constexpr std::uint8_t kFirstMouseCode = 0xF0;
-} // namespace
-
 bool MacroPlayer::isExtendedKey(std::uint8_t code)
 {
     switch (code) {
@@ -57,13 +50,13 @@ std::uint8_t MacroPlayer::scanCodeOf(std::uint8_t code) const
 
 void MacroPlayer::sendEvent(std::uint8_t code, std::uint8_t action)
 {
-    if (action != kActionPress && action != kActionRelease)
+    if (action != MacroEvent::kPress && action != MacroEvent::kRelease)
         return;
-    const bool press = action == kActionPress;
-    if (code >= kFirstMouseCode) {
-        if (code == 0xF0)
+    const bool press = action == MacroEvent::kPress;
+    if (code >= MacroEvent::kFirstMouseButton) {
+        if (code == MacroEvent::kFirstMouseButton)
             m_input.mouseButton(press ? InputSynth::kLeftDown : InputSynth::kLeftUp);
-        else if (code == 0xF1)
+        else if (code == MacroEvent::kFirstMouseButton + 1)
             m_input.mouseButton(press ? InputSynth::kRightDown : InputSynth::kRightUp);
         else
             m_input.mouseButton(press ? InputSynth::kMiddleDown : InputSynth::kMiddleUp);

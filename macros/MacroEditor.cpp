@@ -23,9 +23,6 @@ constexpr int kRecordButton = 4;
 constexpr int kStoreCountButton = 5;
 constexpr int kRepeatModeButton = 6;
 
-constexpr std::uint8_t kPress = 1;
-constexpr std::uint8_t kRelease = 2;
-constexpr std::uint8_t kFirstMouseButtonCode = 240; // left, right, middle
 constexpr int kLastMenuMacro = MacroTable::kSlotCount - 1;
 
 } // namespace
@@ -125,9 +122,9 @@ void MacroEditor::appendEventLines(int macro, int event)
         list.appendLine(macroDelayLine(record.delay(k - 1)));
     const MacroEvent shown = record.event(k);
     list.appendLine(macroEventLine(shown));
-    if (shown.action == kPress)
+    if (shown.action == MacroEvent::kPress)
         ++m_pressCount;
-    else if (shown.action == kRelease)
+    else if (shown.action == MacroEvent::kRelease)
         ++m_releaseCount;
     markForRepaint();
     list.selectLine(m_recording ? list.lineCount() - 1 : m_selectedLine);
@@ -303,8 +300,8 @@ void MacroEditor::insertEvent(int command)
 {
     const bool after = command >= kFirstInsertAfterCommand;
     const int offset = command - (after ? kFirstInsertAfterCommand : kFirstInsertBeforeCommand);
-    const auto code = static_cast<std::uint8_t>(kFirstMouseButtonCode + offset / 2);
-    const std::uint8_t action = offset % 2 == 0 ? kPress : kRelease;
+    const auto code = static_cast<std::uint8_t>(MacroEvent::kFirstMouseButton + offset / 2);
+    const std::uint8_t action = offset % 2 == 0 ? MacroEvent::kPress : MacroEvent::kRelease;
     const bool listEmpty = !m_controls || m_controls->eventList.lineCount() == 0;
     int position = m_menuEvent;
     if (after)

@@ -108,9 +108,9 @@ std::string macroKeyName(std::uint8_t code)
 std::string macroEventLine(const MacroEvent& event)
 {
     std::string line;
-    if (event.action == 1)
+    if (event.action == MacroEvent::kPress)
         line = "[↓]";
-    else if (event.action == 2)
+    else if (event.action == MacroEvent::kRelease)
         line = "[↑]";
     return line + macroKeyName(event.code);
 }

@@ -12,6 +12,10 @@ namespace virevur
 // button (240 left, 241 right, 242 and up middle), an action (1 press, 2 release, anything else
 // does nothing) and the milliseconds to wait after it.
 struct MacroEvent {
+    static constexpr std::uint8_t kPress = 1;
+    static constexpr std::uint8_t kRelease = 2;
+    static constexpr std::uint8_t kFirstMouseButton = 240; // left; then right, middle
+
     std::uint8_t code = 0;
     std::uint8_t action = 0;
     std::uint16_t delay = 0;

@@ -108,7 +108,7 @@ bool MacroRecorder::takeHeldKey(std::uint32_t key)
 {
     const auto begin = m_heldKeys.begin();
     const auto end = begin + m_heldCount;
-    const auto found = std::find_if(begin, end, [key](std::uint8_t held) { return held == key; });
+    const auto found = std::find(begin, end, key);
     if (found == end)
         return false;
     // The younger keys move one place toward the oldest.
@@ -146,11 +146,11 @@ void MacroRecorder::record(const KeyMessage& message, std::optional<std::int32_t
         if (m_heldCount >= kMaxHeldKeys)
             return; // a tenth key: no room to remember it, so neither it nor its release records
         m_heldKeys[static_cast<std::size_t>(m_heldCount++)] = code;
-        m_table.setEventAction(m_recordTarget, event, kPress);
+        m_table.setEventAction(m_recordTarget, event, MacroEvent::kPress);
     } else {
         if (!takeHeldKey(message.firstParameter))
             return; // a key pressed before the recording started
-        m_table.setEventAction(m_recordTarget, event, kRelease);
+        m_table.setEventAction(m_recordTarget, event, MacroEvent::kRelease);
     }
 
     const std::int32_t delay = timeOfDay ? measureDelay(*timeOfDay) : measureDelay();

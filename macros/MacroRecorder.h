@@ -55,9 +55,6 @@ public:
     static constexpr std::uint16_t kNewEventDelay = 30; // the last event's, until the next one
     static constexpr std::int32_t kMaxDelay = 65535;
 
-    static constexpr std::uint8_t kPress = 1;
-    static constexpr std::uint8_t kRelease = 2;
-
     MacroRecorder(MacroTable& table, RecordingPage& page, KeyboardCapture& capture,
                   TimeOfDayClock& clock);
     // Gives the keyboard back.

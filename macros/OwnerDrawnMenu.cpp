@@ -1,5 +1,8 @@
 #include "macros/OwnerDrawnMenu.h"
 
+#include "macros/MacroEditor.h"
+#include "platform/Unicode.h"
+
 namespace virevur
 {
 
@@ -23,13 +26,14 @@ std::vector<MenuResourceItem> insertPopups(int firstCommand)
 
 const MenuResource& eventListMenuResource()
 {
-    static const MenuResource menu{154,
-                                   {{"MENU_CN",
-                                     -1,
-                                     {{"选项前添加    ", -1, insertPopups(32802)},
-                                      {"选项后添加 ", -1, insertPopups(32809)},
-                                      {"修改延迟", 32780, {}},
-                                      {"删除此项", 32781, {}}}}}};
+    static const MenuResource menu{
+        154,
+        {{"MENU_CN",
+          -1,
+          {{"选项前添加    ", -1, insertPopups(kFirstInsertBeforeCommand)},
+           {"选项后添加 ", -1, insertPopups(kFirstInsertAfterCommand)},
+           {"修改延迟", kModifyDelayCommand, {}},
+           {"删除此项", kDeleteEventCommand, {}}}}}};
     return menu;
 }
 
@@ -53,14 +57,8 @@ WyxMenuEntry* WyxMenuEntries::add(std::string_view text, std::int32_t id)
 WyxItemSize measureWyxMenuEntry(const WyxMenuEntry& entry)
 {
     // Characters as the platform counts them: UTF-16 code units (every text here is in the
-    // basic plane, one unit per character). A UTF-8 lead byte starts a character; a 4-byte
-    // sequence stands for two units.
-    int characters = 0;
-    for (const char c : entry.text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            characters += byte >= 0xF0 ? 2 : 1;
-    }
+    // basic plane, one unit per character).
+    const auto characters = static_cast<int>(utf8ToUtf16(entry.text).size());
     return {8 * characters, entry.id == 0 ? 1 : 20};
 }
 

@@ -9,13 +9,18 @@ namespace virevur
 namespace
 {
 
-timespec toTimespec(std::chrono::nanoseconds value)
+// Sleeps to an absolute moment of CLOCK_MONOTONIC: a signal that interrupts the sleep just
+// sleeps again to the same moment, and the time spent getting here is not added to the wait.
+void sleepToMonotonic(Clock::TimePoint until)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(value);
-    timespec result{};
-    result.tv_sec = static_cast<time_t>(seconds.count());
-    result.tv_nsec = static_cast<long>((value - seconds).count());
-    return result;
+    const auto sinceEpoch = until.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(seconds.count());
+    deadline.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 // Tells the processor this is a spin-wait: it saves power and leaves the core's resources to a
@@ -33,33 +38,22 @@ inline void spinPause()
 
 Clock::TimePoint LinuxClock::now()
 {
-    timespec current{};
-    clock_gettime(CLOCK_MONOTONIC, &current);
-    return TimePoint(std::chrono::duration_cast<Duration>(
-        std::chrono::seconds(current.tv_sec) + std::chrono::nanoseconds(current.tv_nsec)));
+    return std::chrono::steady_clock::now();
 }
 
 void LinuxClock::sleepUntil(TimePoint deadline)
 {
     const TimePoint wake = deadline - m_spin;
-    if (now() < wake) {
-        // An absolute deadline: a signal that interrupts the sleep just sleeps again to the same
-        // moment, and the time spent getting here is not added to the wait.
-        const timespec until = toTimespec(wake.time_since_epoch());
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        }
-    }
+    if (now() < wake)
+        sleepToMonotonic(wake);
     while (now() < deadline)
         spinPause();
 }
 
 void LinuxClock::sleepFor(Duration duration)
 {
-    if (duration <= Duration::zero())
-        return;
-    const timespec until = toTimespec((now() + duration).time_since_epoch());
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    if (duration > Duration::zero())
+        sleepToMonotonic(now() + duration);
 }
 
 } // namespace virevur

@@ -14,8 +14,8 @@ namespace virevur
 // deadline unless the machine holds the thread off the processor. sleepFor is a plain sleep for
 // pauses whose exact end does not matter, and never spins. Any thread.
 //
-// now() is CLOCK_MONOTONIC, the clock std::chrono::steady_clock reads on Linux, so its time
-// points mix with the standard clock's.
+// now() is std::chrono::steady_clock, which reads CLOCK_MONOTONIC on Linux: the clock the waits
+// sleep on, and its time points mix with the standard clock's.
 class LinuxClock final : public Clock
 {
 public:

@@ -58,12 +58,8 @@ public:
         writeBytes(data / "Macro.dat", "[Macros]\r\nmacroNum=0\r\n");
     }
 
-    void addUsbMouse(const std::string& name = "1-4")
-    {
-        std::filesystem::create_directories(root / "sys/bus/usb/devices" / name);
-        writeBytes(root / "sys/bus/usb/devices" / name / "idVendor", "18f8\n");
-        writeBytes(root / "sys/bus/usb/devices" / name / "idProduct", "0f99\n");
-    }
+    void addUsbMouse(const std::string& name = "1-4") { addUsbDevice(name, "18f8"); }
+    // A USB device with the mouse's product number and the given vendor.
     void addUsbDevice(const std::string& name, const std::string& vendor)
     {
         std::filesystem::create_directories(root / "sys/bus/usb/devices" / name);

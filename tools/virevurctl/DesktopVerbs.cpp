@@ -31,35 +31,29 @@ int runPaths(const std::vector<std::string>& arguments, const Context& context)
 
 int runAutostart(const std::vector<std::string>& arguments, const Context& context)
 {
-    std::ostream& out = context.out;
-    std::ostream& err = context.err;
     const std::string action = arguments.size() == 1 ? arguments[0] : std::string();
     if (action != "on" && action != "off" && action != "status") {
-        printUsage(err);
+        printUsage(context.err);
         return kExitUsage;
     }
     // The program installed beside this tool.
     const std::filesystem::path program = executableDir() / "virevur";
     const XdgAutostart autostart(configHome(), program);
     if (action == "status") {
-        out << (autostart.enabled() ? "on" : "off") << '\n';
+        context.out << (autostart.enabled() ? "on" : "off") << '\n';
         return kExitSuccess;
     }
     if (action == "off") {
         if (autostart.disable())
             return kExitSuccess;
-        err << "virevurctl: cannot remove " << autostart.entryPath().string() << '\n';
-        return kExitFailure;
+        return failure(context, "cannot remove " + autostart.entryPath().string());
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(program, error)) {
-        err << "virevurctl: no program at " << program.string() << " to start at login\n";
-        return kExitFailure;
-    }
+    if (!std::filesystem::is_regular_file(program, error))
+        return failure(context, "no program at " + program.string() + " to start at login");
     if (autostart.enable())
         return kExitSuccess;
-    err << "virevurctl: cannot write " << autostart.entryPath().string() << '\n';
-    return kExitFailure;
+    return failure(context, "cannot write " + autostart.entryPath().string());
 }
 
 } // namespace virevur::ctl

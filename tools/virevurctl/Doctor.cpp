@@ -404,10 +404,10 @@ const char* statusName(Status status)
     return "skip";
 }
 
-bool allPassed(const std::vector<DoctorCheck>& checks)
+std::int64_t failedChecks(const std::vector<DoctorCheck>& checks)
 {
-    return std::none_of(checks.begin(), checks.end(),
-                        [](const DoctorCheck& check) { return check.status == Status::Fail; });
+    return std::count_if(checks.begin(), checks.end(),
+                         [](const DoctorCheck& check) { return check.status == Status::Fail; });
 }
 
 } // namespace
@@ -508,7 +508,7 @@ std::string jsonString(std::string_view text)
 
 void printDoctorJson(std::ostream& out, const std::vector<DoctorCheck>& checks)
 {
-    out << "{\"ok\": " << (allPassed(checks) ? "true" : "false") << ", \"checks\": [";
+    out << "{\"ok\": " << (failedChecks(checks) == 0 ? "true" : "false") << ", \"checks\": [";
     for (std::size_t i = 0; i < checks.size(); ++i) {
         const DoctorCheck& check = checks[i];
         out << (i ? ",\n  " : "\n  ") << "{\"id\": " << jsonString(check.id)
@@ -533,9 +533,7 @@ int runDoctor(const std::vector<std::string>& arguments, const Context& context)
         printDoctorJson(context.out, checks);
     else
         printDoctorText(context.out, checks);
-    const auto failed = std::count_if(checks.begin(), checks.end(), [](const DoctorCheck& check) {
-        return check.status == Status::Fail;
-    });
+    const std::int64_t failed = failedChecks(checks);
     if (failed == 0)
         return kExitSuccess;
     return failure(context, formatDecimal(failed) + " of " +

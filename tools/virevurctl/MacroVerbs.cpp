@@ -4,10 +4,10 @@
 #include "macros/MacroFile.h"
 #include "platform/IniFile.h"
 #include "platform/Unicode.h"
-#include "platform/WindowPort.h"
 #include "profiles/Decimal.h"
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/Verbs.h"
+#include "tools/virevurctl/WindowPorts.h"
 
 #include <filesystem>
 
@@ -16,25 +16,6 @@ namespace virevur::ctl
 
 namespace
 {
-
-// Messages of the macro file go to the diagnostics stream.
-class StreamWindowPort final : public WindowPort
-{
-public:
-    explicit StreamWindowPort(std::ostream& err) : m_err(err) {}
-    void showMessage(std::string_view text) override { m_err << text << '\n'; }
-    void requestRepaint() override {}
-
-private:
-    std::ostream& m_err;
-};
-
-class SilentWindowPort final : public WindowPort
-{
-public:
-    void showMessage(std::string_view) override {}
-    void requestRepaint() override {}
-};
 
 // Loads a macro file that must exist and hold a macro section: anything else would read as no
 // macros, and a write would then replace the user's macros with none.
@@ -96,12 +77,23 @@ std::u16string storedName(const Context& context, const std::string& name)
     return stored;
 }
 
+// Why name cannot be given to a macro: another macro than `except` has it already.
+std::optional<std::string> nameTaken(const MacroTable& table, const std::u16string& name,
+                                     int except = -1)
+{
+    const int existing = table.findMacroByName(name);
+    if (existing >= table.macroCount() || existing == except)
+        return std::nullopt;
+    return "macro " + formatDecimal(existing) + " is named " + utf16ToUtf8(name) + " already";
+}
+
 } // namespace
 
 int runMacros(const std::vector<std::string>& arguments, const Context& context)
 {
     if (arguments.size() != 1)
         return usageError(context, "macros");
+    // Messages of the macro file go to the diagnostics stream.
     StreamWindowPort window(context.err);
     MacroTable table;
     if (!loadMacroFile(table, std::filesystem::path(arguments[0]), window))
@@ -153,9 +145,8 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
         return failure(context, arguments[0] + " holds " + formatDecimal(MacroTable::kSlotCount) +
                                     " macros already, the most it can hold");
     const std::u16string name = storedName(context, arguments[1]);
-    if (const int existing = table.findMacroByName(name); existing < table.macroCount())
-        return failure(context, "macro " + formatDecimal(existing) + " is named " +
-                                    utf16ToUtf8(name) + " already");
+    if (const auto reason = nameTaken(table, name))
+        return failure(context, *reason);
     const MacroTable::AddResult added = table.addMacro(name);
     if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
@@ -197,10 +188,8 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     if (arguments[2].empty())
         return failure(context, "a macro needs a name");
     const std::u16string name = storedName(context, arguments[2]);
-    if (const int existing = table.findMacroByName(name);
-        existing < table.macroCount() && existing != *index)
-        return failure(context, "macro " + formatDecimal(existing) + " is named " +
-                                    utf16ToUtf8(name) + " already");
+    if (const auto reason = nameTaken(table, name, *index))
+        return failure(context, *reason);
     MacroRecord record = table.record(*index);
     record.setName(name);
     table.setRecord(*index, record);

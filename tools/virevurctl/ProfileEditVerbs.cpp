@@ -8,6 +8,7 @@
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/DeviceAccess.h"
 #include "tools/virevurctl/ProfileAssignments.h"
+#include "tools/virevurctl/WindowPorts.h"
 #include "ui/SkinReader.h"
 
 namespace virevur::ctl
@@ -16,18 +17,11 @@ namespace virevur::ctl
 namespace
 {
 
-// The skin reader reports through message boxes; here a missing skin only means that no name
-// matches, which the caller says.
-class SilentWindow final : public WindowPort
-{
-public:
-    void showMessage(std::string_view) override {}
-    void requestRepaint() override {}
-};
-
 FunctionNames skinFunctionNames(const std::filesystem::path& skinsDir)
 {
-    SilentWindow window;
+    // The skin reader reports through message boxes; here a missing skin only means that no
+    // name matches, which the caller says.
+    SilentWindowPort window;
     SkinReader reader(window, {});
     FunctionNames names;
     for (int code = 1; code < static_cast<int>(names.size()); ++code)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace virevur::ctl
@@ -146,20 +145,19 @@ private:
         return mask;
     }
 
+    // The file read once, or nothing when it is missing (reported once).
     const IniDocument* document(const char* file)
     {
-        auto& slot = m_documents[file];
-        if (!slot) {
+        const auto [entry, first] = m_documents.try_emplace(file);
+        std::optional<IniDocument>& loaded = entry->second;
+        if (first) {
             std::error_code error;
-            if (!fs::is_regular_file(m_dir / file, error)) {
+            if (fs::is_regular_file(m_dir / file, error))
+                loaded = IniDocument::load(m_dir / file);
+            else
                 problem(std::string(file) + " is missing");
-                slot = std::make_unique<std::optional<IniDocument>>();
-            } else {
-                slot =
-                    std::make_unique<std::optional<IniDocument>>(IniDocument::load(m_dir / file));
-            }
         }
-        return slot->has_value() ? &**slot : nullptr;
+        return loaded ? &*loaded : nullptr;
     }
 
     // A value as the reader takes it and its fields, after reporting what the reader would make
@@ -282,7 +280,7 @@ private:
 
     fs::path m_dir;
     const std::function<std::optional<PictureSize>(const fs::path&)>& m_pictureSize;
-    std::map<std::string, std::unique_ptr<std::optional<IniDocument>>> m_documents;
+    std::map<std::string, std::optional<IniDocument>> m_documents;
     SkinReport m_report;
 };
 

@@ -4,10 +4,10 @@
 
 #include "macros/MacroFile.h"
 #include "platform/Unicode.h"
-#include "platform/WindowPort.h"
 #include "profiles/ProfileStore.h"
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/Verbs.h"
+#include "tools/virevurctl/WindowPorts.h"
 #include "ui/DialogPainters.h"
 #include "ui/MainPainter.h"
 #include "ui/PickerControllers.h"
@@ -30,20 +30,8 @@ namespace
 
 constexpr const char* kVerb = "skin render";
 
-// What the skin reader would show in message boxes, told on the error stream.
-class MessageLines final : public WindowPort
-{
-public:
-    explicit MessageLines(std::ostream& err) : m_err(err) {}
-    void showMessage(std::string_view text) override
-    {
-        m_err << "virevurctl: the skin says: " << text << '\n';
-    }
-    void requestRepaint() override {}
-
-private:
-    std::ostream& m_err;
-};
+// Messages of the skin reader and the macro file, told on the error stream, start with this.
+constexpr const char* kSkinSays = "virevurctl: the skin says: ";
 
 QString toQString(const std::filesystem::path& path)
 {
@@ -119,7 +107,7 @@ std::optional<std::string> fillState(const RenderRequest& request, MainPaintStat
         if (const auto reason = unreadableFile(*request.macros, false))
             return reason;
         MacroTable table;
-        MessageLines messages(err);
+        StreamWindowPort messages(err, kSkinSays);
         loadMacroFile(table, *request.macros, messages);
         for (int slot = 0; slot < kMacroSlotCount; ++slot)
             state.macroNames[static_cast<std::size_t>(slot)] =
@@ -256,7 +244,7 @@ int renderSkinPage(const std::vector<std::string>& arguments, const Context& con
 
     const std::unique_ptr<QGuiApplication> application = guiApplication();
     SkinLayout layout;
-    MessageLines messages(context.err);
+    StreamWindowPort messages(context.err, kSkinSays);
     SkinReader reader(messages, {});
     reader.loadLayout(request.skinsDir, layout);
     reader.loadWarningLayout(request.skinsDir, layout);

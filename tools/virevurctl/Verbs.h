@@ -69,7 +69,7 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
 int runMacrosDelete(const std::vector<std::string>& arguments, const Context& context);
 int runMacrosRename(const std::vector<std::string>& arguments, const Context& context);
 
-// Doctor (DoctorVerb.cpp).
+// Doctor (Doctor.cpp).
 // doctor [--json]: checks the mouse, its nodes and rule, the session's synthetic input, the
 // tray, the data files and the skin, one line each with the command that fixes a failed one.
 // Exit status 0 when every check passed, 1 otherwise.
