@@ -28,6 +28,7 @@
 //                open NODE rdonly|wronly|rdwr[+nonblock]
 //                feature NODE HEX... -> ok|EPIPE|ENODEV|EINVAL
 //                write NODE HEX...
+//                waiting N        reads waiting for a report now
 //                state buttons=C1,...,C8 wheel=W level=L step=S led=M released=0|1
 //
 // It prints "ready" on standard output once mounted, and ends on SIGTERM, SIGINT or SIGHUP (and
@@ -512,6 +513,7 @@ private:
         std::string text;
         for (const std::string& line : m_log)
             text += line + "\n";
+        text += "waiting " + std::to_string(m_waiting.size()) + "\n";
         const SimulatedMouseState state = m_mouse.state();
         text += "state buttons=";
         for (std::size_t button = 1; button < state.buttonCodes.size(); ++button)

@@ -347,6 +347,15 @@ std::vector<std::string> KernelMouse::opens() const
     return lines;
 }
 
+int KernelMouse::waitingReads() const
+{
+    for (const std::string& line : log()) {
+        if (line.starts_with("waiting "))
+            return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
 std::string KernelMouse::state() const
 {
     const auto lines = log();

@@ -50,7 +50,7 @@ public:
 
     // Commands of the test mouse's control file (see FuseTestMouse.cpp). False when refused.
     bool command(const std::string& line) const;
-    // The log: lines "open ...", "feature ...", "write ..." and the last, "state ...".
+    // The log: lines "open ...", "feature ...", "write ...", then "waiting N" and "state ...".
     std::vector<std::string> log() const;
     // The feature reports the feature node was given, byte for byte, in order ("feature
     // feature ..." lines; refused ones too when all is true).
@@ -59,6 +59,8 @@ public:
     std::vector<std::string> opens() const;
     // The "state ..." line.
     std::string state() const;
+    // How many reads wait in the test mouse for a report.
+    int waitingReads() const;
 
 private:
     void setUp(const std::vector<Node>& nodes);

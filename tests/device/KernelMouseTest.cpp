@@ -21,7 +21,10 @@
 #include <array>
 #include <chrono>
 #include <fcntl.h>
+#include <linux/hidraw.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -234,6 +237,52 @@ TEST_F(KernelMouseTest, UnplugMidUploadEndsTheUploadAndKeepsTheFiles)
     EXPECT_EQ(readProfileString(dir / "config.ini", "Config1", "K4", 10), "17");
 }
 
+// The test mouse answers as hidraw does; the tests above rely on it.
+TEST_F(KernelMouseTest, TheNodesAnswerAsHidrawDoes)
+{
+    const int input = ::open("/dev/hidraw2", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int feature = ::open("/dev/hidraw3", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    ASSERT_GE(feature, 0);
+    std::array<std::uint8_t, 16> buffer{};
+    errno = 0;
+    EXPECT_EQ(::read(input, buffer.data(), buffer.size()), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    pollfd watch{input, POLLIN | POLLOUT, 0};
+    EXPECT_EQ(::poll(&watch, 1, 0), 1);
+    EXPECT_EQ(watch.revents, POLLOUT); // writable always, as hidraw is; nothing to read
+    watch.events = POLLIN;
+    hidraw_devinfo info{};
+    ASSERT_EQ(::ioctl(feature, HIDIOCGRAWINFO, &info), 0);
+    EXPECT_EQ(static_cast<std::uint16_t>(info.vendor), 0x18F8);
+    EXPECT_EQ(static_cast<std::uint16_t>(info.product), 0x0F99);
+    std::array<std::uint8_t, 9> report{7, 0x11, 1};
+    EXPECT_EQ(::ioctl(feature, HIDIOCSFEATURE(9), report.data()), 9);
+    report[0] = 5; // a report the mouse does not take: the device stalls it
+    EXPECT_EQ(::ioctl(feature, HIDIOCSFEATURE(9), report.data()), -1);
+    EXPECT_EQ(errno, EPIPE);
+
+    ASSERT_TRUE(mouse->command("input 06 f1"));
+    watch.revents = 0;
+    ASSERT_EQ(::poll(&watch, 1, 1000), 1);
+    EXPECT_NE(watch.revents & POLLIN, 0);
+    EXPECT_EQ(::read(input, buffer.data(), buffer.size()), 2);
+
+    ASSERT_TRUE(mouse->command("unplug"));
+    watch.revents = 0;
+    ASSERT_EQ(::poll(&watch, 1, 0), 1);
+    EXPECT_EQ(watch.revents & (POLLERR | POLLHUP), POLLERR | POLLHUP);
+    EXPECT_EQ(::read(input, buffer.data(), buffer.size()), -1);
+    EXPECT_EQ(errno, EIO);
+    report[0] = 7;
+    EXPECT_EQ(::ioctl(feature, HIDIOCSFEATURE(9), report.data()), -1);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_EQ(::open("/dev/hidraw3", O_WRONLY | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, ENODEV);
+    ::close(input);
+    ::close(feature);
+}
+
 // What a read of the input node gives for reports of every length, through the kernel.
 TEST_F(KernelMouseTest, ShortAndOverLongInputReportsReadAsTheKernelCutsThem)
 {
@@ -335,14 +384,17 @@ TEST_F(KernelDriver, ButtonReportsFromTheNodePlayTheirFunctions)
 TEST_F(KernelDriver, UnplugWhileTheDriverWaitsInARead)
 {
     // The driver is blocked in read(2) on the node (nothing queued); the mouse goes away.
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(eventually([&] { return mouse->waitingReads() == 1; }));
     ASSERT_TRUE(mouse->command("unplug"));
+    EXPECT_EQ(mouse->waitingReads(), 0);
     // Later reads fail at once; the thread goes on (2 ms apart) and can still be stopped.
     std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(mouse->waitingReads(), 0);
+    const auto before = std::chrono::steady_clock::now();
     driver->requestStop();
     driver->join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     EXPECT_TRUE(input.events().empty());
-    EXPECT_GE(mouse->log().size(), 1u);
 }
 
 TEST_F(KernelMouseTest, RemovalOfTheMouseReachesTheWindowThroughTheMonitor)
