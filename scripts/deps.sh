@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libudev-dev libx11-dev libxtst-dev libevdev-dev
+    libudev-dev libx11-dev libxtst-dev libevdev-dev libfuse3-dev fuse3
     xvfb xauth x11-utils fonts-noto-cjk
     desktop-file-utils appstream dbus dpkg-dev file
 )

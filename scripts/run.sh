@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Virevur: the program itself when the mouse
 # (USB 18f8:0f99) is attached, otherwise the demo, which runs the program on a simulated mouse.
+#
+# --test-mouse (first option, root only): the program itself on the test mouse that the kernel
+# serves (a FUSE file system as /dev/hidraw*, in a mount namespace of its own), through the same
+# hidraw adapter as on the real mouse. Type "click 8" and Enter to click the mouse's button 8
+# (K4), "log" to see what the mouse was told.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+test_mouse=false
+if [ "${1:-}" = --test-mouse ]; then
+    test_mouse=true
+    shift
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "--test-mouse needs root (a mount namespace and FUSE mounts): sudo $0 --test-mouse" >&2
+        exit 1
+    fi
+fi
 bash scripts/deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target virevur virevur-demo virevurctl
+targets=(virevur virevur-demo virevurctl)
+if $test_mouse; then targets+=(virevur-test-mouse virevur-with-test-mouse); fi
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
 
 mouse_attached() {
     local uevent
@@ -24,7 +40,9 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     sleep 1
 fi
 
-if mouse_attached; then
+if $test_mouse; then
+    exec build/tests/device/virevur-with-test-mouse build/app/virevur "$@"
+elif mouse_attached; then
     exec build/app/virevur "$@"
 else
     echo "No Virevur mouse attached: starting the demo with a simulated mouse."

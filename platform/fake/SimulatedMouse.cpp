@@ -144,6 +144,23 @@ std::optional<std::size_t> SimulatedMouse::readInputReport(HidHandle handle,
     return count;
 }
 
+SimulatedMouse::ReadNow SimulatedMouse::readInputReportNow(HidHandle handle,
+                                                           std::span<std::uint8_t> buffer,
+                                                           std::size_t& count)
+{
+    std::lock_guard lock(m_mutex);
+    count = 0;
+    if (!handleValid(handle, Mode::read))
+        return ReadNow::Failed;
+    if (m_inputQueue.empty())
+        return ReadNow::NothingWaiting;
+    std::vector<std::uint8_t> report = std::move(m_inputQueue.front());
+    m_inputQueue.pop_front();
+    count = std::min(buffer.size(), report.size());
+    std::copy_n(report.begin(), count, buffer.begin());
+    return ReadNow::Report;
+}
+
 void SimulatedMouse::setEventHandler(std::function<void(const HidEvent&)> handler)
 {
     std::lock_guard lock(m_mutex);
@@ -188,6 +205,15 @@ void SimulatedMouse::sendInputReport(std::vector<std::uint8_t> report)
     if (!m_plugged)
         return;
     report.resize(m_options.inputReportLength, 0);
+    m_inputQueue.push_back(std::move(report));
+    m_inputReady.notify_all();
+}
+
+void SimulatedMouse::sendRawInputReport(std::vector<std::uint8_t> report)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_plugged)
+        return;
     m_inputQueue.push_back(std::move(report));
     m_inputReady.notify_all();
 }

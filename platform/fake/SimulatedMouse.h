@@ -83,6 +83,12 @@ public:
                                                std::span<std::uint8_t> buffer) override;
     void setEventHandler(std::function<void(const HidEvent&)> handler) override;
 
+    // A read that must not wait: takes the next queued report into buffer as readInputReport
+    // does (count = the bytes copied), or tells that a read would wait or fail.
+    enum class ReadNow { Report, NothingWaiting, Failed };
+    ReadNow readInputReportNow(HidHandle handle, std::span<std::uint8_t> buffer,
+                               std::size_t& count);
+
     // The user clicks a physical button (device button number 1..8). Only a button set to 0x1F is
     // reported to the host: the activation answer first after an upload, else event 0xF0 + n.
     void clickButton(int deviceButton);
@@ -90,6 +96,8 @@ public:
     void pressButton(int deviceButton);
     // Queues any input report (cut or zero padded to the input report length).
     void sendInputReport(std::vector<std::uint8_t> report);
+    // Queues a report of any length as it is: firmware that sends short or over-long reports.
+    void sendRawInputReport(std::vector<std::uint8_t> report);
 
     // Reads and writes fail from now on (also on handles opened later, until replug), blocked
     // readers wake and fail, the mouse leaves the interface list, a Removal event is emitted.

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -28,14 +26,6 @@ unsigned long nodeNumber(const std::string& path)
     const std::string tail = path.substr(digits == std::string::npos ? 0 : digits + 1);
     std::from_chars(tail.data(), tail.data() + tail.size(), number);
     return number;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Asks the node itself; needs read access to it. Used when sysfs gives nothing.
@@ -56,38 +46,68 @@ std::vector<std::uint8_t> descriptorFromNode(const std::string& path)
     return bytes;
 }
 
-struct Node {
-    std::string path;
-    HidId id;
-    std::vector<std::uint8_t> descriptor;
+class UdevHidrawMonitor : public HidHotplugMonitor
+{
+public:
+    UdevHidrawMonitor() : m_udev(udev_new())
+    {
+        if (!m_udev)
+            return;
+        m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+        if (m_monitor &&
+            (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
+             udev_monitor_enable_receiving(m_monitor) < 0)) {
+            udev_monitor_unref(m_monitor);
+            m_monitor = nullptr;
+        }
+    }
+    ~UdevHidrawMonitor() override
+    {
+        if (m_monitor)
+            udev_monitor_unref(m_monitor);
+        if (m_udev)
+            udev_unref(m_udev);
+    }
+    UdevHidrawMonitor(const UdevHidrawMonitor&) = delete;
+    UdevHidrawMonitor& operator=(const UdevHidrawMonitor&) = delete;
+
+    int fd() const override { return m_monitor ? udev_monitor_get_fd(m_monitor) : -1; }
+
+    std::vector<HidEvent> takePendingEvents() override
+    {
+        std::vector<HidEvent> events;
+        if (!m_monitor)
+            return events;
+        for (;;) {
+            pollfd descriptor{udev_monitor_get_fd(m_monitor), POLLIN, 0};
+            if (::poll(&descriptor, 1, 0) <= 0 || !(descriptor.revents & POLLIN))
+                return events;
+            udev_device* device = udev_monitor_receive_device(m_monitor);
+            if (!device)
+                return events;
+            const char* action = udev_device_get_action(device);
+            const char* devnode = udev_device_get_devnode(device);
+            if (action && devnode) {
+                const std::string_view a(action);
+                if (a == "add")
+                    events.push_back({HidEventKind::Arrival, devnode});
+                else if (a == "remove")
+                    events.push_back({HidEventKind::Removal, devnode});
+            }
+            udev_device_unref(device);
+        }
+    }
+
+private:
+    udev* m_udev = nullptr;
+    udev_monitor* m_monitor = nullptr;
 };
 
 } // namespace
 
-std::optional<HidId> parseHidId(std::string_view text)
+std::unique_ptr<HidHotplugMonitor> makeUdevHidrawMonitor()
 {
-    // Three hexadecimal fields separated by colons.
-    HidId id;
-    std::uint32_t fields[3] = {};
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    for (int i = 0; i < 3; ++i) {
-        auto [next, error] = std::from_chars(p, end, fields[i], 16);
-        if (error != std::errc() || next == p)
-            return std::nullopt;
-        p = next;
-        if (i < 2) {
-            if (p == end || *p != ':')
-                return std::nullopt;
-            ++p;
-        }
-    }
-    if (p != end || fields[1] > 0xFFFF || fields[2] > 0xFFFF)
-        return std::nullopt;
-    id.bus = fields[0];
-    id.vendorId = static_cast<std::uint16_t>(fields[1]);
-    id.productId = static_cast<std::uint16_t>(fields[2]);
-    return id;
+    return std::make_unique<UdevHidrawMonitor>();
 }
 
 std::vector<HidInterfaceInfo> interfacesOfNode(const std::string& path, const HidId& id,
@@ -112,72 +132,35 @@ std::vector<HidInterfaceInfo> interfacesOfNode(const std::string& path, const Hi
     return interfaces;
 }
 
-LinuxHidBackend::LinuxHidBackend() : m_udev(udev_new())
+LinuxHidBackend::LinuxHidBackend() : LinuxHidBackend("/sys", makeUdevHidrawMonitor()) {}
+
+LinuxHidBackend::LinuxHidBackend(std::filesystem::path sysfsRoot,
+                                 std::unique_ptr<HidHotplugMonitor> monitor)
+    : m_sysfsRoot(std::move(sysfsRoot)), m_monitor(std::move(monitor))
 {
-    if (!m_udev)
-        return;
-    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (m_monitor &&
-        (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
-         udev_monitor_enable_receiving(m_monitor) < 0)) {
-        udev_monitor_unref(m_monitor);
-        m_monitor = nullptr;
-    }
 }
 
 LinuxHidBackend::~LinuxHidBackend()
 {
     for (const auto& [handle, node] : m_nodes)
         ::close(node.fd);
-    if (m_monitor)
-        udev_monitor_unref(m_monitor);
-    if (m_udev)
-        udev_unref(m_udev);
 }
 
 std::vector<std::optional<HidInterfaceInfo>> LinuxHidBackend::listInterfaces()
 {
-    std::vector<std::optional<HidInterfaceInfo>> list;
-    if (!m_udev)
-        return list;
-    udev_enumerate* enumerate = udev_enumerate_new(m_udev);
-    if (!enumerate)
-        return list;
-    std::vector<Node> nodes;
-    if (udev_enumerate_add_match_subsystem(enumerate, "hidraw") >= 0 &&
-        udev_enumerate_scan_devices(enumerate) >= 0) {
-        udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate))
-        {
-            udev_device* device =
-                udev_device_new_from_syspath(m_udev, udev_list_entry_get_name(entry));
-            if (!device)
-                continue;
-            const char* devnode = udev_device_get_devnode(device);
-            // The parent belongs to the child device and is freed with it.
-            udev_device* hid =
-                udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
-            const char* hidId = hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
-            const auto id = hidId ? parseHidId(hidId) : std::nullopt;
-            if (devnode && id) {
-                Node node{devnode, *id, {}};
-                // The sysfs copy is world-readable, so listing needs no access to the node.
-                node.descriptor =
-                    readFile(std::string(udev_device_get_syspath(hid)) + "/report_descriptor");
-                if (node.descriptor.empty())
-                    node.descriptor = descriptorFromNode(node.path);
-                nodes.push_back(std::move(node));
-            }
-            udev_device_unref(device);
-        }
+    std::vector<HidrawNode> nodes = readHidrawNodes(m_sysfsRoot);
+    for (HidrawNode& node : nodes) {
+        // The sysfs copy is world-readable, so listing needs no access to the node; the node
+        // itself is asked only when sysfs gave nothing.
+        if (node.descriptor.empty())
+            node.descriptor = descriptorFromNode(node.devnode);
     }
-    udev_enumerate_unref(enumerate);
-
-    std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
-        return nodeNumber(a.path) < nodeNumber(b.path);
+    std::stable_sort(nodes.begin(), nodes.end(), [](const HidrawNode& a, const HidrawNode& b) {
+        return nodeNumber(a.devnode) < nodeNumber(b.devnode);
     });
-    for (const Node& node : nodes) {
-        for (HidInterfaceInfo& info : interfacesOfNode(node.path, node.id, node.descriptor))
+    std::vector<std::optional<HidInterfaceInfo>> list;
+    for (const HidrawNode& node : nodes) {
+        for (HidInterfaceInfo& info : interfacesOfNode(node.devnode, node.id, node.descriptor))
             list.emplace_back(std::move(info));
     }
     return list;
@@ -261,33 +244,16 @@ void LinuxHidBackend::setEventHandler(std::function<void(const HidEvent&)> handl
 
 int LinuxHidBackend::eventFd() const
 {
-    return m_monitor ? udev_monitor_get_fd(m_monitor) : -1;
+    return m_monitor ? m_monitor->fd() : -1;
 }
 
 void LinuxHidBackend::dispatchPendingEvents()
 {
     if (!m_monitor)
         return;
-    for (;;) {
-        pollfd descriptor{udev_monitor_get_fd(m_monitor), POLLIN, 0};
-        if (::poll(&descriptor, 1, 0) <= 0 || !(descriptor.revents & POLLIN))
-            return;
-        udev_device* device = udev_monitor_receive_device(m_monitor);
-        if (!device)
-            return;
-        const char* action = udev_device_get_action(device);
-        const char* devnode = udev_device_get_devnode(device);
-        std::optional<HidEvent> event;
-        if (action && devnode) {
-            const std::string_view a(action);
-            if (a == "add")
-                event = HidEvent{HidEventKind::Arrival, devnode};
-            else if (a == "remove")
-                event = HidEvent{HidEventKind::Removal, devnode};
-        }
-        udev_device_unref(device);
-        if (event && m_eventHandler)
-            m_eventHandler(*event);
+    for (const HidEvent& event : m_monitor->takePendingEvents()) {
+        if (m_eventHandler)
+            m_eventHandler(event);
     }
 }
 

@@ -1,37 +1,58 @@
 #pragma once
 
 #include "platform/Hid.h"
+#include "platform/linux/HidrawSysfs.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-struct udev;
-struct udev_monitor;
-
 namespace virevur
 {
 
-// HidBackend on Linux: hidraw nodes found through libudev.
+// Where hot-plug events of hidraw nodes come from: a udev monitor in the program, a source the
+// test drives in the tests.
+class HidHotplugMonitor
+{
+public:
+    virtual ~HidHotplugMonitor() = default;
+    // Readable while events are pending; -1 when there is no source (no events are reported).
+    virtual int fd() const = 0;
+    // The pending events in the order they happened, without blocking. Events of other kinds
+    // than arrival and removal, and of devices without a node, are dropped.
+    virtual std::vector<HidEvent> takePendingEvents() = 0;
+};
+
+// A udev monitor on the hidraw subsystem; fd() is -1 when none could be set up (no udev
+// netlink, as in some containers).
+std::unique_ptr<HidHotplugMonitor> makeUdevHidrawMonitor();
+
+// HidBackend on Linux: hidraw nodes found in sysfs.
 //
 // Each top-level collection of a node's report descriptor is one interface of the list, all with
 // the node's path (/dev/hidrawN); nodes are listed in the order of their number. Vendor and
-// product come from the parent hid device. Opening is open(2) with O_RDONLY or O_WRONLY; handles
-// are positive numbers standing for the file descriptors, which stay open until the backend is
-// destroyed. Feature reports go through HIDIOCSFEATURE, input reports come from read(2).
+// product come from the parent hid device (readHidrawNodes). Opening is open(2) with O_RDONLY or
+// O_WRONLY; handles are positive numbers standing for the file descriptors, which stay open until
+// the backend is destroyed. Feature reports go through HIDIOCSFEATURE, input reports come from
+// read(2).
 //
-// Hot-plug: a udev monitor on the hidraw subsystem. The window thread watches eventFd() (for
-// example with a QSocketNotifier) and calls dispatchPendingEvents() when it is readable, so the
-// handler runs on the window thread, in the order the kernel reported the events.
+// Hot-plug: the monitor. The window thread watches eventFd() (for example with a
+// QSocketNotifier) and calls dispatchPendingEvents() when it is readable, so the handler runs on
+// the window thread, in the order the kernel reported the events.
 class LinuxHidBackend : public HidBackend
 {
 public:
+    // /sys and a udev monitor.
     LinuxHidBackend();
+    // Another sysfs root (a prepared tree) and another event source.
+    LinuxHidBackend(std::filesystem::path sysfsRoot, std::unique_ptr<HidHotplugMonitor> monitor);
     ~LinuxHidBackend() override;
     LinuxHidBackend(const LinuxHidBackend&) = delete;
     LinuxHidBackend& operator=(const LinuxHidBackend&) = delete;
@@ -49,8 +70,8 @@ public:
     // Stores the handler; events reach it from dispatchPendingEvents().
     void setEventHandler(std::function<void(const HidEvent&)> handler) override;
 
-    // The monitor's file descriptor, or -1 when no monitor could be set up (no udev netlink, as in
-    // some containers): hot-plug events are then not reported.
+    // The monitor's file descriptor, or -1 when there is none: hot-plug events are then not
+    // reported.
     int eventFd() const override;
     // Reads every event that is pending without blocking and hands each to the handler.
     // Thread that watches eventFd().
@@ -65,23 +86,15 @@ private:
                        std::vector<std::uint8_t> inputReportIds = {});
     std::optional<OpenNode> nodeOf(HidHandle handle) const;
 
-    udev* m_udev = nullptr;
-    udev_monitor* m_monitor = nullptr;
+    std::filesystem::path m_sysfsRoot;
+    std::unique_ptr<HidHotplugMonitor> m_monitor;
     std::function<void(const HidEvent&)> m_eventHandler;
     mutable std::mutex m_mutex; // guards the handle table
     std::map<HidHandle, OpenNode> m_nodes;
     HidHandle m_nextHandle = 1;
 };
 
-// The pieces of listInterfaces that need no device, kept apart so they can be tested.
-
-// Bus, vendor and product from a HID_ID property such as "0003:000018F8:00000F99".
-struct HidId {
-    std::uint32_t bus = 0;
-    std::uint16_t vendorId = 0;
-    std::uint16_t productId = 0;
-};
-std::optional<HidId> parseHidId(std::string_view text);
+// The piece of listInterfaces that needs no device, kept apart so it can be tested.
 
 // One interface per top-level collection of the descriptor, all with the given path. A
 // descriptor without any collection still gives one interface (usage 0), so that the node keeps

@@ -15,11 +15,13 @@
 namespace virevur::test
 {
 
-ProgramUnderX::ProgramUnderX(std::unique_ptr<KeyboardCapture> capture)
+ProgramUnderX::ProgramUnderX(std::unique_ptr<KeyboardCapture> capture, HidBackend* hid,
+                             std::function<void()> unplug)
+    : m_unplug(std::move(unplug))
 {
     copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
-    m_runtime = std::make_unique<ProgramRuntime>(m_mouse, m_dir.path().toStdString(), m_input,
-                                                 m_shell, &m_clock, std::move(capture));
+    m_runtime = std::make_unique<ProgramRuntime>(hid ? *hid : m_mouse, m_dir.path().toStdString(),
+                                                 m_input, m_shell, &m_clock, std::move(capture));
     // The program's end ends no event loop here: the tests that follow in this process still
     // run dialogs and menus, whose loops would return at once after an application exit.
     m_runtime->program().services().programEnded = [] {};
@@ -35,6 +37,8 @@ ProgramUnderX::~ProgramUnderX()
     // The driver thread's read returns once the mouse is gone; the animation threads end at
     // their next look at the page, which comes at once when their waits are cut short.
     m_mouse.unplug();
+    if (m_unplug)
+        m_unplug();
     program.flags().currentPage = UiPage::Advanced;
     m_clock.wakeAll();
     waitFor([&] {

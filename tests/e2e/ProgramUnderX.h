@@ -32,7 +32,10 @@ class ProgramUnderX : public QObject
 {
 public:
     // capture: the keyboard a recording takes; nullptr gives the program's own (an X grab).
-    explicit ProgramUnderX(std::unique_ptr<KeyboardCapture> capture = nullptr);
+    // hid: the mouse's HID service in place of the simulated mouse (the hidraw adapter on the
+    // kernel-served test mouse), with unplug, which the end calls so that the driver's read ends.
+    explicit ProgramUnderX(std::unique_ptr<KeyboardCapture> capture = nullptr,
+                           HidBackend* hid = nullptr, std::function<void()> unplug = {});
     ~ProgramUnderX() override;
 
     // True when the tests can run: an X server with XTest and Qt on its xcb platform.
@@ -104,6 +107,7 @@ private:
 
     QTemporaryDir m_dir;
     SimulatedMouse m_mouse;
+    std::function<void()> m_unplug;
     RecordingInputSynth m_input;
     RecordingShell m_shell;
     WakeableClock m_clock;

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxHid.h"
 
 #include <gtest/gtest.h>
+#include <libudev.h>
 
 #include <array>
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -135,6 +138,145 @@ TEST_F(LinuxHidFiles, InputCollectionSkipsTheReportsOfOtherCollections)
     EXPECT_EQ(hid.readInputReport(read, report), 3u);
     EXPECT_EQ(report, (std::array<std::uint8_t, 3>{6, 0xF3, 0}));
     ::close(device);
+}
+
+// A sysfs tree as the kernel lays it out, with the traps a reader of sysfs can fall into.
+class HidrawSysfsTree : public TempDir
+{
+protected:
+    void write(const std::filesystem::path& file, const std::string& text)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    void link(const std::filesystem::path& at, const std::filesystem::path& target)
+    {
+        std::filesystem::create_directories(at.parent_path());
+        std::filesystem::create_symlink(std::filesystem::relative(target, at.parent_path()), at);
+    }
+    // A hid device with one hidraw node below it.
+    std::filesystem::path hidDevice(const std::filesystem::path& hid, const std::string& hidId,
+                                    const std::string& descriptor, const std::string& node)
+    {
+        const auto sys = m_dir / "sys";
+        write(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + hidId + "\nHID_NAME=x\n");
+        write(hid / "report_descriptor", descriptor);
+        link(hid / "subsystem", sys / "bus/hid");
+        const auto hidraw = hid / "hidraw" / node;
+        write(hidraw / "uevent", "MAJOR=242\nMINOR=0\nDEVNAME=" + node + "\n");
+        link(hidraw / "subsystem", sys / "class/hidraw");
+        link(hidraw / "device", hid);
+        link(sys / "class/hidraw" / node, hidraw);
+        return hidraw;
+    }
+};
+
+TEST_F(HidrawSysfsTree, ReadsNodesTheWayUdevDoes)
+{
+    const auto sys = m_dir / "sys";
+    std::filesystem::create_directories(sys / "bus/hid");
+    std::filesystem::create_directories(sys / "bus/usb");
+    const auto usb = sys / "devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.1";
+    write(usb / "uevent", "DEVTYPE=usb_interface\nDRIVER=usbhid\n");
+    link(usb / "subsystem", sys / "bus/usb");
+    hidDevice(usb / "0003:18F8:0F99.0003", "0003:000018F8:00000F99", std::string("\x06\x00\xFF", 3),
+              "hidraw2");
+    // Bluetooth through uhid: another place in the tree, the same reading.
+    hidDevice(sys / "devices/virtual/misc/uhid/0005:046D:B01A.0004", "0005:0000046D:0000B01A",
+              "\x05\x01", "hidraw10");
+    // A node whose "device" link points at another hid device: the parent is the folder above.
+    const auto misleading =
+        hidDevice(usb / "0003:18F8:0F99.0005", "0003:000018F8:00000F99", "\x01", "hidraw5");
+    std::filesystem::remove(misleading / "device");
+    link(misleading / "device", sys / "devices/virtual/misc/uhid/0005:046D:B01A.0004");
+    // Left out: no DEVNAME, no hid parent, an unreadable HID_ID.
+    const auto unnamed =
+        hidDevice(usb / "0003:1111:2222.0006", "0003:00001111:00002222", "", "hidraw6");
+    write(unnamed / "uevent", "MAJOR=242\nMINOR=6\n");
+    const auto orphan = sys / "devices/virtual/hidraw/hidraw7";
+    write(orphan / "uevent", "DEVNAME=hidraw7\n");
+    link(sys / "class/hidraw/hidraw7", orphan);
+    hidDevice(usb / "0003:3333:4444.0008", "0003:3333", "", "hidraw8");
+
+    const auto nodes = readHidrawNodes(sys);
+    ASSERT_EQ(nodes.size(), 3u);
+    // In device path order, as udev's enumeration gives them.
+    EXPECT_EQ(nodes[0].devnode, "/dev/hidraw2");
+    EXPECT_EQ(nodes[0].id.vendorId, 0x18F8);
+    EXPECT_EQ(nodes[0].id.bus, 3u);
+    EXPECT_EQ(nodes[0].descriptor, (std::vector<std::uint8_t>{0x06, 0x00, 0xFF}));
+    EXPECT_EQ(nodes[1].devnode, "/dev/hidraw5");
+    EXPECT_EQ(nodes[1].id.vendorId, 0x18F8);
+    EXPECT_EQ(nodes[1].descriptor, (std::vector<std::uint8_t>{0x01}));
+    EXPECT_EQ(nodes[2].devnode, "/dev/hidraw10");
+    EXPECT_EQ(nodes[2].id.bus, 5u);
+    EXPECT_EQ(nodes[2].id.vendorId, 0x046D);
+
+    // The adapter lists the nodes by number, one interface per collection.
+    LinuxHidBackend hid(sys, nullptr);
+    EXPECT_EQ(hid.eventFd(), -1);
+    const auto interfaces = hid.listInterfaces();
+    ASSERT_EQ(interfaces.size(), 3u);
+    EXPECT_EQ(interfaces[0]->path, "/dev/hidraw2");
+    EXPECT_EQ(interfaces[1]->path, "/dev/hidraw5");
+    EXPECT_EQ(interfaces[2]->path, "/dev/hidraw10");
+    EXPECT_TRUE(readHidrawNodes(m_dir / "missing").empty());
+}
+
+// On the machine itself the reader must see what libudev sees.
+TEST(HidrawSysfs, GivesWhatLibudevGivesOnThisMachine)
+{
+    struct Seen {
+        std::string devnode, syspath, hidId;
+        std::vector<std::uint8_t> descriptor;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> fromUdev;
+    udev* context = udev_new();
+    ASSERT_NE(context, nullptr);
+    udev_enumerate* enumerate = udev_enumerate_new(context);
+    ASSERT_GE(udev_enumerate_add_match_subsystem(enumerate, "hidraw"), 0);
+    ASSERT_GE(udev_enumerate_scan_devices(enumerate), 0);
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate))
+    {
+        udev_device* device =
+            udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+        if (!device)
+            continue;
+        udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+        const char* devnode = udev_device_get_devnode(device);
+        const char* hidId = parent ? udev_device_get_property_value(parent, "HID_ID") : nullptr;
+        if (devnode && hidId && parseHidId(hidId)) {
+            std::ifstream in(std::string(udev_device_get_syspath(parent)) + "/report_descriptor",
+                             std::ios::binary);
+            fromUdev.push_back({devnode,
+                                udev_device_get_syspath(device),
+                                hidId,
+                                {std::istreambuf_iterator<char>(in), {}}});
+        }
+        udev_device_unref(device);
+    }
+    udev_enumerate_unref(enumerate);
+    udev_unref(context);
+
+    std::vector<Seen> fromSysfs;
+    for (const HidrawNode& node : readHidrawNodes("/sys")) {
+        char hidId[32];
+        std::snprintf(hidId, sizeof hidId, "%04X:%08X:%08X", node.id.bus, node.id.vendorId,
+                      node.id.productId);
+        fromSysfs.push_back({node.devnode, node.syspath.string(), hidId, node.descriptor});
+    }
+    for (Seen& seen : fromUdev) {
+        // HID_ID as the kernel writes it, compared by value.
+        const auto id = parseHidId(seen.hidId);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04X:%08X:%08X", id->bus, id->vendorId, id->productId);
+        seen.hidId = text;
+    }
+    EXPECT_EQ(fromSysfs, fromUdev);
+    if (fromUdev.empty())
+        std::cout << "[ NOTE     ] no hidraw node on this machine: both lists are empty\n";
 }
 
 using LinuxHidThreads = TempDir;
