@@ -154,8 +154,9 @@ public:
 TEST_P(MacroEditEndingTest, TheCommandEndsTheEditFirst)
 {
     GetParam().command(*this);
-    if (CEditableListBox* list = page().eventList())
+    if (CEditableListBox* list = page().eventList()) {
         EXPECT_EQ(list->editHelper(), nullptr);
+    }
     EXPECT_FALSE(runtime->macroEditor().delayEditOpen());
     GetParam().check(*this);
 }
@@ -227,6 +228,23 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCommand{"Close", [](MacroEditEndingTest& t) { t.clickMain(2); },
                       [](MacroEditEndingTest& t) { t.expectTypedDelayInA(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The restore of defaults, from the main page while a recording runs: the recording stops first,
+// so nothing it records afterwards lands in the defaults.
+TEST_F(MacroEditEndingTest, RestoreDefaultsDuringARecordingStopsItFirst)
+{
+    clickAdvanced(4);
+    ASSERT_TRUE(runtime->recorder().recording());
+    clickMain(9);
+    clickMain(16);
+    EXPECT_FALSE(runtime->recorder().recording());
+    const std::vector<MacroRecord> defaults = macrosIn(file("skins/defMacro.dat"));
+    ASSERT_FALSE(defaults.empty());
+    EXPECT_EQ(macrosIn(file("Macro.dat")), defaults);
+    runtime->recorder().recordKeyMessage({KeyMessage::Kind::KeyDown, kA});
+    for (std::size_t slot = 0; slot < defaults.size(); ++slot)
+        EXPECT_EQ(table().record(static_cast<int>(slot)), defaults[slot]) << slot;
+}
 
 } // namespace
 } // namespace virevur::test

@@ -353,10 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                               const MacroRecord saved = loadedRecord(t.dir / "Macro.dat", 0);
                               EXPECT_EQ(saved.name(), u"Default");
                               EXPECT_EQ(saved.delay(1), 0) << "nothing typed reached the defaults";
-                          }},
-        CommandDuringEdit{"PageOrWindowCommand",
-                          [](MacroEditorTest& t) { t.editor.endDelayEdit(); },
-                          expectTypedDelayInA}),
+                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void expectTypedDelayInA(MacroEditorTest& t, const MacroRecord& bBefore)
