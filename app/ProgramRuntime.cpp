@@ -87,13 +87,7 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
     hooks.macrosLoaded = [this] { m_macroEditor->initialiseSelectedLine(); };
 
     program.store().restoreMacrosHook = [this] {
-        restoreDefaultMacros(*m_macros, m_program->paths().skinsDir / "defMacro.dat",
-                             m_program->paths().macroPath, m_program->windowPort(), [this] {
-                                 if (m_macroEditor->pageOpen()) {
-                                     m_macroEditor->refreshMacroList();
-                                     m_program->window().update();
-                                 }
-                             });
+        m_macroEditor->restoreDefaultMacros(m_program->paths().skinsDir / "defMacro.dat");
     };
     program.window().hooks.fillMacroState = [this](MainPaintState& state) {
         fillMacroState(state);
@@ -117,16 +111,23 @@ void ProgramRuntime::wireRecorder(std::unique_ptr<KeyboardCapture> capture)
     m_capture = std::move(capture);
     m_recorder =
         std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor, *m_capture, m_timeOfDay);
-    m_macroEditor->toggleRecording = [this] {
-        m_recorder->toggleRecording();
-        // Without the keyboard the window's own keys record. The server's repeats of a held key
-        // must then reach the window as presses only, as the recording expects them: Qt tells
-        // its release-and-press pairs apart only when both have arrived by the time it handles
-        // the release, which they often have not. (Qt's offscreen platform offers the interface
-        // too, without a display.)
+    // Without the keyboard the window's own keys record. The server's repeats of a held key
+    // must then reach the window as presses only, as the recording expects them: Qt tells its
+    // release-and-press pairs apart only when both have arrived by the time it handles the
+    // release, which they often have not. (Qt's offscreen platform offers the interface too,
+    // without a display.)
+    const auto followRecording = [this] {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             setDetectableAutoRepeat(x11->display(),
                                     m_recorder->recording() && !m_recorder->keyboardHook());
+    };
+    m_macroEditor->toggleRecording = [this, followRecording] {
+        m_recorder->toggleRecording();
+        followRecording();
+    };
+    m_macroEditor->stopRecording = [this, followRecording] {
+        m_recorder->stop();
+        followRecording();
     };
 
     MainWindowHooks& hooks = window.hooks;
@@ -159,6 +160,7 @@ void ProgramRuntime::wireMacroEditor()
             m_macroEditorPage->destroyControls();
     };
     hooks.fillMacroList = [this] { m_macroEditor->refreshMacroList(); };
+    hooks.endMacroEdit = [this] { m_macroEditor->endDelayEdit(); };
     hooks.openEventMenu = [this](QPoint screenPosition) {
         m_macroEditorPage->openEventMenu(screenPosition);
     };

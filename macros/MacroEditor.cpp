@@ -8,6 +8,7 @@
 #include "profiles/Decimal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace virevur
 {
@@ -37,6 +38,18 @@ int eventListLineAt(int lineHeight, int firstVisibleLine, int screenY, int listT
 MacroEditor::MacroEditor(MacroTable& table, WindowPort& window, FileDialogs& dialogs, Paths paths)
     : m_table(table), m_window(window), m_dialogs(dialogs), m_paths(std::move(paths))
 {
+}
+
+void MacroEditor::attachControls(MacroEditorControls* controls)
+{
+    m_controls = controls;
+    m_shownMacro = -1;
+    m_delayEdit.reset();
+    if (!controls)
+        return;
+    controls->eventList.setEditHandlers(
+        [this](int line) { return beginDelayEdit(line); },
+        [this](const std::optional<std::string>& keptText) { applyEditedDelay(keptText); });
 }
 
 void MacroEditor::initialiseSelectedLine()
@@ -74,6 +87,7 @@ void MacroEditor::showSelectedMacro()
 {
     if (!m_controls)
         return;
+    endDelayEdit();
     const int line = m_controls->macroList.selectedLine();
     m_table.setCurrentMacro(line);
     m_controls->nameField.setText(m_controls->macroList.lineText(line));
@@ -87,8 +101,10 @@ void MacroEditor::showMacroEvents(int macro)
     if (!m_controls)
         return;
     m_controls->eventList.removeAllLines();
+    m_shownMacro = -1;
     if (macro < 0 || macro >= MacroTable::kSlotCount)
         return;
+    m_shownMacro = macro;
     const MacroRecord& record = m_table.record(macro);
     if (record.eventCount == 0)
         return;
@@ -117,6 +133,7 @@ void MacroEditor::appendEventLines(int macro, int event)
         return;
     const MacroRecord& record = m_table.record(macro);
     EventListControl& list = m_controls->eventList;
+    m_shownMacro = macro;
     const auto k = static_cast<std::size_t>(event);
     if (k > 0)
         list.appendLine(macroDelayLine(record.delay(k - 1)));
@@ -159,11 +176,13 @@ void MacroEditor::clearForRecording()
         m_controls->repeatField.setEnabled(false);
         m_controls->eventList.removeAllLines();
     }
+    m_shownMacro = -1;
     markForRepaint();
 }
 
 void MacroEditor::pageButton(int entry)
 {
+    endDelayEdit();
     switch (entry) {
     case kImportButton:
         importMacros();
@@ -192,22 +211,42 @@ void MacroEditor::pageButton(int entry)
     }
 }
 
+void MacroEditor::stopRunningRecording()
+{
+    if (m_recording && stopRecording)
+        stopRecording();
+}
+
 void MacroEditor::importMacros()
 {
+    // Before the dialog: a recording holds the keyboard, and its slot is about to be replaced.
+    stopRunningRecording();
     const auto path = m_dialogs.choose(FileDialogRequest::open(kMacroFileFilter, m_paths.appDir));
     if (!path)
         return;
-    // The table only: the working macro file changes when the user saves.
-    virevur::importMacros(m_table, *path, m_window);
-    refreshMacroList();
+    // The table only: the working macro file changes when the user saves. A file that is no
+    // macro file leaves the table as it was.
+    if (virevur::importMacros(m_table, *path, m_window))
+        refreshMacroList();
 }
 
 void MacroEditor::exportMacros()
 {
     const auto path =
         m_dialogs.choose(FileDialogRequest::save(kMacroFileFilter, m_paths.appDir, "dat"));
-    if (path)
-        virevur::exportMacros(m_table, *path);
+    if (path && !virevur::exportMacros(m_table, *path))
+        m_window.showMessage(kCannotWriteMacrosMessage);
+}
+
+void MacroEditor::restoreDefaultMacros(const std::filesystem::path& defaultMacroPath)
+{
+    endDelayEdit();
+    stopRunningRecording();
+    virevur::restoreDefaultMacros(m_table, defaultMacroPath, m_paths.macroPath, m_window, [this] {
+        if (pageOpen())
+            refreshMacroList();
+    });
+    markForRepaint();
 }
 
 void MacroEditor::addNamedMacro()
@@ -222,6 +261,7 @@ void MacroEditor::addNamedMacro()
     const MacroTable::AddResult added = m_table.addMacro(utf8ToUtf16(text));
     if (added.created) {
         m_controls->eventList.removeAllLines();
+        m_shownMacro = added.index;
         // The name as the slot holds it: a name too long for the slot is listed as stored,
         // the way every later refresh of the list shows it.
         macroList.appendLine(utf16ToUtf8(m_table.record(added.index).name()));
@@ -260,7 +300,8 @@ void MacroEditor::saveRepeatCount()
     const std::uint16_t stored = m_table.setRepeatCount(current, typed);
     if (m_controls && (typed < 1 || typed > 65535))
         m_controls->repeatField.setText(formatDecimal(stored));
-    saveWorkingMacros(m_table, m_paths.macroPath);
+    if (!saveWorkingMacros(m_table, m_paths.macroPath))
+        m_window.showMessage(kCannotWriteMacrosMessage);
 }
 
 void MacroEditor::switchRepeatMode()
@@ -279,6 +320,7 @@ void MacroEditor::switchRepeatMode()
 
 void MacroEditor::runCommand(int command)
 {
+    endDelayEdit();
     // Without a selected macro at the right-click the command names no slot.
     if (m_recording || m_menuMacro < 0)
         return;
@@ -313,22 +355,50 @@ void MacroEditor::insertEvent(int command)
     showMacroEvents(m_menuMacro);
 }
 
-void MacroEditor::applyEditedDelay()
+bool MacroEditor::beginDelayEdit(int line)
 {
-    if (!m_controls || m_menuMacro < 0)
+    if (m_recording || !m_controls || m_delayEdit)
+        return false;
+    const int macro = m_shownMacro;
+    if (macro < 0 || macro >= m_table.macroCount())
+        return false;
+    // Only a delay line (odd) can be edited: it sits between two events of the macro shown.
+    if (line < 0 || line % 2 == 0 || line >= m_controls->eventList.lineCount())
+        return false;
+    m_delayEdit = DelayEdit{macro, line / 2, line};
+    // The line the rebuilt list selects once the edit has ended (Control+A needs no right-click).
+    m_selectedLine = line;
+    return true;
+}
+
+void MacroEditor::applyEditedDelay(const std::optional<std::string>& keptText)
+{
+    const std::optional<DelayEdit> edit = std::exchange(m_delayEdit, std::nullopt);
+    // The value belongs to the event it was typed over: once another macro is shown, or the
+    // macro is gone, the edit ends without storing anything.
+    if (!edit || !m_controls || edit->macro != m_shownMacro || edit->macro >= m_table.macroCount())
         return;
-    std::string text = m_controls->eventList.lineText(m_selectedLine);
-    if (const std::size_t unit = text.find("ms"); unit != std::string::npos)
-        text.resize(unit);
-    // A negative number keeps its low 16 bits, as every stored delay does.
-    m_table.setEventDelay(m_menuMacro, m_menuEvent, parseDecimal(text));
-    showMacroEvents(m_menuMacro);
+    if (keptText && edit->event < m_table.record(edit->macro).eventCount) {
+        std::string text = *keptText;
+        if (const std::size_t unit = text.find("ms"); unit != std::string::npos)
+            text.resize(unit);
+        // A negative number keeps its low 16 bits, as every stored delay does.
+        m_table.setEventDelay(edit->macro, edit->event, parseDecimal(text));
+    }
+    showMacroEvents(edit->macro);
+}
+
+void MacroEditor::endDelayEdit()
+{
+    if (m_controls && m_controls->eventList.editing())
+        m_controls->eventList.endEdit(true);
 }
 
 bool MacroEditor::prepareEventMenu(int screenX, int screenY)
 {
     if (!m_controls)
         return false;
+    endDelayEdit();
     EventListControl& list = m_controls->eventList;
     const ScreenRect area = list.clientRectOnScreen();
     const int line = eventListLineAt(list.lineHeight(), list.firstVisibleLine(), screenY, area.top);

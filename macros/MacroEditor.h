@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace virevur
 {
@@ -45,9 +47,10 @@ public:
 
     MacroEditor(MacroTable& table, WindowPort& window, FileDialogs& dialogs, Paths paths);
 
-    // The page's controls while the page is open; nullptr when it closes. Without controls the
-    // operations that show something do nothing.
-    void attachControls(MacroEditorControls* controls) { m_controls = controls; }
+    // The page's controls while the page is open; nullptr when it closes (end an open edit
+    // first: endDelayEdit). Without controls the operations that show something do nothing. The
+    // event list's in-place edits go through beginDelayEdit and applyEditedDelay.
+    void attachControls(MacroEditorControls* controls);
     bool pageOpen() const { return m_controls != nullptr; }
 
     // Start-up, after the macro file is loaded: the line selected whenever the event list is
@@ -67,6 +70,10 @@ public:
 
     // The page's buttons, by advanced entry: 0 import, 1 export, 2 add, 3 delete, 4 record,
     // 5 store the repeat count (and save the working macro file), 6 switch the repeat mode.
+    // Each ends an open delay edit first, keeping what was typed. Import stops a recording
+    // first, so that the recording never writes into the table that replaces the one it began
+    // in. A save or an export that cannot write its file says "无法写入文件"; an import of a file
+    // that is no macro file says "文件中没有宏"; the table stays as it was in both cases.
     void pageButton(int entry);
     void importMacros();
     void exportMacros();
@@ -78,14 +85,32 @@ public:
     // A command of the event list's context menu, acting on menuMacro and menuEvent. Does
     // nothing while recording runs or when no macro was selected at the right-click.
     void runCommand(int command);
-    // The event list ended an in-place edit: reads the delay from line selectedLine ("250",
-    // "250ms", a leading blank or sign; text without digits gives 0) and stores its low 16 bits.
-    void applyEditedDelay();
+
+    // The in-place delay edit. It begins on a line of the event list (the modify-delay command,
+    // or Control+A typed into the list) only when that line is a delay line of the macro shown
+    // and no recording runs; the edit remembers that macro, the event before the delay and the
+    // line. When it ends, applyEditedDelay gets the text kept (Enter, a focus loss, a command
+    // that ended it) or nothing (Escape): the delay ("250", "250ms", a leading blank or sign;
+    // text without digits gives 0, and the low 16 bits are stored) goes to the remembered event
+    // of the remembered macro, and only while that macro is still the one shown.
+    bool beginDelayEdit(int line);
+    void applyEditedDelay(const std::optional<std::string>& keptText);
+    // Ends an open delay edit, keeping what was typed, as a focus loss does. Every command of the
+    // page and of the window runs after it, so that no command acts with an edit open: the
+    // typed value lands in the macro it was typed into before the table changes.
+    void endDelayEdit();
+    bool delayEditOpen() const { return m_delayEdit.has_value(); }
+
+    // Restoring the defaults: ends an open edit and stops a recording, then replaces the table
+    // with the default macro file, refreshes the page when it is open and saves the working
+    // macro file.
+    void restoreDefaultMacros(const std::filesystem::path& defaultMacroPath);
 
     // A right-button release at a screen point while the page shows and no recording runs:
-    // selects the line under the pointer (computed from the list's scroll position and line
-    // height, also outside the list) and counts the lines. Returns whether the context menu
-    // opens: the pointer lies in the list, on a line or over an empty list.
+    // ends an open delay edit (keeping it), then selects the line under the pointer (computed from
+    // the list's scroll position and line height, also outside the list) and counts the lines.
+    // Returns whether the context menu opens: the pointer lies in the list, on a line or over an
+    // empty list.
     bool prepareEventMenu(int screenX, int screenY);
     // After the menu has closed (or did not open), before a chosen command runs: the command's
     // targets are the event list's selected line divided by 2 and the selected macro.
@@ -120,11 +145,22 @@ public:
 
     // The record button (entry 4); unset, the button does nothing.
     std::function<void()> toggleRecording;
+    // Stops a recording that runs, as the record button would, also while the page is closed.
+    std::function<void()> stopRecording;
     // Marks the main window for repainting (the press and release counts, the repeat mode).
     std::function<void()> repaint;
 
 private:
+    // An in-place delay edit in progress: the macro shown when it began, the event whose delay
+    // it changes and the event-list line it edits.
+    struct DelayEdit {
+        int macro = 0;
+        int event = 0;
+        int line = 0;
+    };
+
     void insertEvent(int command);
+    void stopRunningRecording();
     void showRepeatField(const MacroRecord& record);
     void markForRepaint();
 
@@ -141,6 +177,9 @@ private:
     std::int32_t m_pressCount = 0;
     std::int32_t m_releaseCount = 0;
     bool m_recording = false;
+    // The macro whose events the event list holds, -1 for none.
+    int m_shownMacro = -1;
+    std::optional<DelayEdit> m_delayEdit;
 };
 
 // The event-list line under a pointer at screenY: (lineHeight × firstVisibleLine + screenY −

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,9 +59,21 @@ public:
     virtual int firstVisibleLine() const = 0;
     // The height of one line in pixels.
     virtual int lineHeight() const = 0;
-    // A character typed into the list; the code 1 begins editing the selected line in place.
-    // When the edit ends, the list tells its owner (the editor's applyEditedDelay).
+    // A character typed into the list; the code 1 asks to begin editing the selected line in
+    // place (Control+A types it, the modify-delay command sends it). The edit begins when
+    // mayBeginEdit allows it for that line.
     virtual void receiveCharacter(int code) = 0;
+    // Whether a line is being edited in place.
+    virtual bool editing() const = 0;
+    // Ends an edit in progress. keep: the typed text is taken, as a focus loss takes it;
+    // otherwise it is discarded. Nothing happens without an edit.
+    virtual void endEdit(bool keep) = 0;
+
+    // The owner's say over in-place edits: whether an edit may begin on a line, and the end of
+    // every edit with the text kept, or nothing when it was discarded.
+    using MayBeginEdit = std::function<bool(int line)>;
+    using EditEnded = std::function<void(const std::optional<std::string>& keptText)>;
+    virtual void setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded) = 0;
 };
 
 // The four controls, in the order the page creates them.

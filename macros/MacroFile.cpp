@@ -6,6 +6,8 @@
 #include "profiles/Decimal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <system_error>
 
 namespace virevur
@@ -42,6 +44,19 @@ static_assert(recordOffsetOfField(43) == 43);
 static_assert(recordOffsetOfField(44) == 44);
 static_assert(recordOffsetOfField(47) == 555);
 static_assert(recordOffsetOfField(kMacroFieldCount - 1) == MacroRecord::kSize - 1);
+
+// The count as written: digits with an optional plus sign, nothing else.
+std::optional<int> wholeCount(std::string_view text)
+{
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.starts_with('-') || error != std::errc() ||
+        end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 } // namespace
 
@@ -99,6 +114,51 @@ bool loadMacroFile(MacroTable& table, const std::filesystem::path& path, WindowP
     table.setMacroCount(count);
     table.setCurrentMacro(count >= 1 ? count - 1 : 0);
     return exists;
+}
+
+std::vector<std::string> macroFileDefects(const IniDocument& document)
+{
+    const std::string section(kMacroSection);
+    if (!document.hasSection(kMacroSection))
+        return {"[" + section + "] is missing (no macros are read)"};
+    const std::optional<std::string> countText = document.value(kMacroSection, "macroNum");
+    if (!countText)
+        return {"macroNum is missing"};
+    // The loader keeps two characters of the count: "012" would read as one macro.
+    const std::optional<int> count = wholeCount(*countText);
+    if (!count || *count < 0 || *count > MacroTable::kSlotCount ||
+        parseDecimal(document.read(kMacroSection, "macroNum", 3)) != *count)
+        return {"macroNum=" + *countText + " is not a number of macros from 0 to 12"};
+
+    std::vector<std::string> defects;
+    for (int i = 0; i < *count; ++i) {
+        const std::string record = "macro " + std::to_string(i);
+        const std::optional<std::string> value = document.value(kMacroSection, std::to_string(i));
+        if (!value) {
+            defects.push_back(record + " is missing (read as an empty macro)");
+            continue;
+        }
+        // Counted as the loader counts, in UTF-16 code units.
+        const std::size_t length = utf8ToUtf16(*value).size();
+        if (length != kValueLength)
+            defects.push_back(record + " is damaged: " + std::to_string(kValueLength) +
+                              " digits expected, found " + std::to_string(length) + " characters");
+    }
+    return defects;
+}
+
+std::vector<std::string> macroFileDefects(const std::filesystem::path& file)
+{
+    return macroFileDefects(IniDocument::load(file));
+}
+
+bool importMacros(MacroTable& table, const std::filesystem::path& path, WindowPort& window)
+{
+    if (!macroFileDefects(path).empty()) {
+        window.showMessage(kNoMacrosMessage);
+        return false;
+    }
+    return loadMacroFile(table, path, window);
 }
 
 bool saveMacroFile(const MacroTable& table, const std::filesystem::path& path)

@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace virevur
 {
 
+class IniDocument;
 class WindowPort;
 
 // The macro file: an INI file with one section "Macros", key "macroNum" (the number of macros)
@@ -20,6 +22,10 @@ class WindowPort;
 
 inline constexpr std::string_view kMacroSection = "Macros";
 inline constexpr std::size_t kMacroFieldCount = MacroRecord::kSize;
+
+// What the window says when an import or a save cannot go ahead; the table stays as it was.
+inline constexpr const char* kNoMacrosMessage = "文件中没有宏";
+inline constexpr const char* kCannotWriteMacrosMessage = "无法写入文件";
 
 // The 3192-character value of a record, and back. Characters are UTF-16 code units (the value
 // is given as UTF-8): field f is code units 3f .. 3f + 2. Missing or non-numeric fields read as
@@ -48,11 +54,21 @@ void restoreDefaultMacros(MacroTable& table, const std::filesystem::path& defaul
                           const std::filesystem::path& macroPath, WindowPort& window,
                           const std::function<void()>& refreshPage = {});
 
-// Import and export on a path the user has chosen. Importing changes the table only.
-inline bool importMacros(MacroTable& table, const std::filesystem::path& path, WindowPort& window)
-{
-    return loadMacroFile(table, path, window);
-}
+// Why a file is not a macro file the loader reads as it was written, one line per defect; empty
+// when it is one. Defects: no [Macros] section (a missing or unreadable file has none),
+// "macroNum" missing or not a number of macros from 0 to 12 as the loader reads it, a record key
+// below "macroNum" missing, a record that is not 3192 characters long. Loading such a file would
+// fill the table with zeros (or with nothing), so an import refuses it. Stale record keys at or
+// above "macroNum" and other sections are no defect. The window's import, virevurctl and its
+// doctor all ask this one check.
+std::vector<std::string> macroFileDefects(const IniDocument& document);
+std::vector<std::string> macroFileDefects(const std::filesystem::path& file);
+
+// Import on a path the user has chosen: a file with a defect (macroFileDefects) is refused with
+// kNoMacrosMessage through window and leaves the table as it was; otherwise the file replaces the
+// table (the working macro file changes only when the user saves). Returns whether it did.
+bool importMacros(MacroTable& table, const std::filesystem::path& path, WindowPort& window);
+// Export to a path the user has chosen; returns whether the file was written.
 inline bool exportMacros(const MacroTable& table, const std::filesystem::path& path)
 {
     return saveMacroFile(table, path);

@@ -34,31 +34,39 @@ void MacroRecorder::toggleRecording()
     m_page.focusEventList();
     if (m_page.macroLineCount() == 0)
         return;
-    m_recording = !m_recording;
-    const int selected = std::max(m_page.selectedMacroLine(), 0);
-    m_page.setRecording(m_recording);
-
     if (m_recording) {
-        m_heldCount = 0;
-        m_heldKeys.fill(0);
-        if (!m_keyboardHook) {
-            // A refused keyboard goes unnoticed: the keys that reach the window still record.
-            m_keyboardHook =
-                m_capture.start([this](const CapturedKey& key) { recordCapturedKey(key); });
-        }
-        m_recordTarget = selected;
-        m_recordedCount = 0;
-        m_recordedPresses = 0;
-        MacroRecord blank;
-        blank.setName(m_page.macroLineText(selected));
-        blank.repeatMode = 0;
-        blank.setRepeatCount(1);
-        m_table.setRecord(selected, blank);
-        m_table.setCurrentMacro(selected);
-        m_page.clearForRecording();
+        stop();
         return;
     }
+    m_recording = true;
+    const int selected = std::max(m_page.selectedMacroLine(), 0);
+    m_page.setRecording(true);
 
+    m_heldCount = 0;
+    m_heldKeys.fill(0);
+    if (!m_keyboardHook) {
+        // A refused keyboard goes unnoticed: the keys that reach the window still record.
+        m_keyboardHook =
+            m_capture.start([this](const CapturedKey& key) { recordCapturedKey(key); });
+    }
+    m_recordTarget = selected;
+    m_recordedCount = 0;
+    m_recordedPresses = 0;
+    MacroRecord blank;
+    blank.setName(m_page.macroLineText(selected));
+    blank.repeatMode = 0;
+    blank.setRepeatCount(1);
+    m_table.setRecord(selected, blank);
+    m_table.setCurrentMacro(selected);
+    m_page.clearForRecording();
+}
+
+void MacroRecorder::stop()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    m_page.setRecording(false);
     m_table.setEventCount(m_recordTarget, static_cast<std::uint8_t>(m_recordedCount & 0xFF));
     releaseKeyboard();
 }
@@ -120,6 +128,8 @@ bool MacroRecorder::takeHeldKey(std::uint32_t key)
 
 void MacroRecorder::recordKeyMessage(const KeyMessage& message)
 {
+    if (message.isKey() && message.firstParameter == 0)
+        return;
     record(message, std::nullopt);
 }
 

@@ -67,11 +67,15 @@ public:
     // its name, once, no events, and takes the keyboard; stopping stores the event count and
     // gives the keyboard back. Nothing is written to a file.
     void toggleRecording();
+    // Stops a recording that runs, as the record button would, whatever the page shows (import
+    // and the restore of defaults replace the table it writes into). Does nothing otherwise.
+    void stop();
 
     // One message the window is about to dispatch, while a recording runs; non-key messages and
     // every message while no recording runs are ignored. Drops a message equal to the last one
-    // (the keyboard's auto-repeat), messages beyond the limits, and releases of keys not pressed
-    // during this recording.
+    // (the keyboard's auto-repeat), messages beyond the limits, releases of keys not pressed
+    // during this recording, and keys without a virtual-key code (0), which the captured keyboard
+    // drops as well: they would play back as nothing.
     void recordKeyMessage(const KeyMessage& message);
 
     // A key of the captured keyboard, as the message the window would have received for it:

@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace virevur
 {
 
@@ -17,6 +19,9 @@ constexpr int kEditorOverhang = 2; // pixels the editor reaches above and below 
 CEditHelper::CEditHelper(CEditableListBox& list, QWidget* parent) : QLineEdit(parent), m_list(list)
 {
     setFrame(true);
+    // A right-click while editing is the event list's (its menu opens once the edit has ended);
+    // the edit field's own menu would stand over it.
+    setContextMenuPolicy(Qt::NoContextMenu);
     // The editor is the list's child, not the window's: it keeps the platform's own colours.
     setPalette(QPalette());
     setAutoFillBackground(true);
@@ -84,7 +89,7 @@ void CEditableListBox::receiveCharacter(int code)
         return;
     m_pendingChar = 0;
     const int line = selectedLine();
-    if (line < 0 || m_editHelper)
+    if (line < 0 || m_editHelper || (m_mayBeginEdit && !m_mayBeginEdit(line)))
         return;
     const QRect area = visualItemRect(item(line)).adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
     auto* editor = new CEditHelper(*this, viewport());
@@ -103,31 +108,37 @@ void CEditableListBox::endEdit(bool keep)
     CEditHelper* editor = m_editHelper.data();
     if (!editor)
         return;
-    if (keep && m_editIndex != -1 && m_editIndex < count()) {
-        const QString oldText = item(m_editIndex)->text();
-        const QString newText = editor->text();
+    // Taken at once: replacing the line scrolls the list, and a scroll ends an edit, which must
+    // then find none (the owner hears of each edit once).
+    m_editHelper = nullptr;
+    const int line = std::exchange(m_editIndex, -1);
+    const QString newText = editor->text();
+    if (keep && line != -1 && line < count()) {
+        const QString oldText = item(line)->text();
         if (oldText != newText) {
-            const int line = m_editIndex;
             programChange([&] {
                 delete takeItem(line);
                 insertItem(line, newText);
             });
-            m_editIndex = line;
             selectLine(line);
             if (lineChanged)
                 lineChanged(line, oldText);
         }
     }
-    m_editIndex = -1;
     // The editor may be ending inside its own key or focus handler: it goes once that returns.
-    m_editHelper = nullptr;
     const bool hadFocus = editor->hasFocus();
     editor->hide();
     editor->deleteLater();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
-    if (editEnded)
-        editEnded();
+    if (m_editEnded)
+        m_editEnded(keep ? std::optional<std::string>(newText.toStdString()) : std::nullopt);
+}
+
+void CEditableListBox::setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded)
+{
+    m_mayBeginEdit = std::move(mayBeginEdit);
+    m_editEnded = std::move(editEnded);
 }
 
 void CEditableListBox::keyPressEvent(QKeyEvent* event)

@@ -30,9 +30,10 @@ private:
 };
 
 // A list box whose selected line can be edited in place: the character code 1 opens an editor
-// over the line with the line's text selected; when it ends with its text kept, a changed text
-// replaces the line (which stays selected) and lineChanged reports the old text. However it ends,
-// editEnded follows. A resize or a scroll of the list ends the edit first, keeping the text.
+// over the line with the line's text selected, when the owner's mayBeginEdit allows it for that
+// line; when it ends with its text kept, a changed text replaces the line (which stays selected)
+// and lineChanged reports the old text. However it ends, the owner's editEnded follows, with the
+// kept text or none. A resize or a scroll of the list ends the edit first, keeping the text.
 //
 // The event list of the advanced page; recording appends its events here too. Window thread.
 class CEditableListBox : public SkinListBox, public EventListControl
@@ -45,9 +46,10 @@ public:
     int firstVisibleLine() const override;
     int lineHeight() const override;
     void receiveCharacter(int code) override;
-
+    bool editing() const override { return !m_editHelper.isNull(); }
     // Ends an edit in progress; keep: take the editor's text. Nothing happens without an editor.
-    void endEdit(bool keep);
+    void endEdit(bool keep) override;
+    void setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded) override;
 
     // The line being edited, -1 for none.
     int editIndex() const { return m_editIndex; }
@@ -58,8 +60,6 @@ public:
 
     // A kept edit changed line `line` from oldText (the list's parent does not use it).
     std::function<void(int line, const QString& oldText)> lineChanged;
-    // An edit has ended, kept or not: the owner reads the line back.
-    std::function<void()> editEnded;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +67,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    MayBeginEdit m_mayBeginEdit;
+    EditEnded m_editEnded;
     QPointer<CEditHelper> m_editHelper;
     int m_editIndex = -1;
     int m_pendingChar = 0;

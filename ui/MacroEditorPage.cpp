@@ -66,7 +66,6 @@ void MacroEditorPage::createControls()
                                                          m_layout.eventListRect);
 
     controls->macroList->selectionChangedByUser = [this] { m_editor.showSelectedMacro(); };
-    controls->eventList->editEnded = [this] { m_editor.applyEditedDelay(); };
     controls->view = std::make_unique<MacroEditorControls>(MacroEditorControls{
         *controls->repeatField, *controls->nameField, *controls->macroList, *controls->eventList});
     for (QWidget* control : {static_cast<QWidget*>(controls->repeatField.data()),
@@ -82,8 +81,7 @@ void MacroEditorPage::destroyControls()
 {
     if (!m_controls)
         return;
-    if (CEditableListBox* list = m_controls->eventList.data())
-        list->endEdit(true);
+    m_editor.endDelayEdit();
     m_editor.attachControls(nullptr);
     m_controls.reset();
 }

@@ -246,6 +246,12 @@ void ZERA_VidurDlg::endWindow()
     close();
 }
 
+void ZERA_VidurDlg::endPageEdit()
+{
+    if (hooks.endMacroEdit)
+        hooks.endMacroEdit();
+}
+
 void ZERA_VidurDlg::repaintWindow()
 {
     update();

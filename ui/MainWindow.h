@@ -37,6 +37,8 @@ struct MainWindowHooks {
     std::function<void(int advancedEntry)> advancedAction;
     std::function<void(bool create)> advancedControls;
     std::function<void()> fillMacroList;
+    // Ends the event list's delay edit in progress, keeping what was typed.
+    std::function<void()> endMacroEdit;
     // After every paint has reached the window (start-up timing, screenshots).
     std::function<void()> painted;
     // The window's look at input before dispatch (MessagePreFilter): whether a recording runs,
@@ -102,6 +104,7 @@ protected:
 
 private:
     // PointerActions
+    void endPageEdit() override;
     void repaintWindow() override;
     void repaintPaintRegion() override;
     void saveProfile() override;

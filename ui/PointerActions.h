@@ -11,6 +11,11 @@ class PointerActions
 public:
     virtual ~PointerActions() = default;
 
+    // Ends an edit in progress on the page's controls (the event list's delay editor), keeping
+    // what was typed, as a focus loss would. Every press and release of the window's pointer
+    // runs it before any command, so no command acts on a table with an edit open.
+    virtual void endPageEdit() = 0;
+
     // Repaints: the whole window, or only the advanced page's region that spares its controls.
     virtual void repaintWindow() = 0;
     virtual void repaintPaintRegion() = 0;

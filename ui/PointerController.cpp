@@ -62,6 +62,7 @@ void PointerController::pointerMoved(int x, int y)
 
 void PointerController::leftButtonPressed(int x, int y)
 {
+    m_actions.endPageEdit();
     if (m_mainHover != kNone || m_colorHover != kNone || m_advancedHover != kNone) {
         m_pointerDown = true;
         m_actions.repaintWindow();
@@ -168,6 +169,7 @@ void PointerController::pressOnColorPage(int x, int y)
 
 void PointerController::leftButtonReleased()
 {
+    m_actions.endPageEdit();
     m_pointerDown = false;
     m_actions.repaintWindow();
 

@@ -37,6 +37,8 @@ public:
     PointerController(const SkinLayout& layout, RuntimeFlags& flags, PointerActions& actions);
 
     void pointerMoved(int x, int y);
+    // A press or release first ends an edit in progress on the page's controls (endPageEdit),
+    // as a click elsewhere ends it, then runs the entry's command.
     void leftButtonPressed(int x, int y);
     void leftButtonReleased();
     // The window system took the press over (a window move) and the release will not come:

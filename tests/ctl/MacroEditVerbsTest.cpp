@@ -238,13 +238,91 @@ TEST_F(MacroEditTest, ImportAndExportRefusals)
     const test::VerbRun noSection = run({"macros", "import", "FILE", noMacros.string()});
     EXPECT_EQ(noSection.status, 1);
     EXPECT_EQ(noSection.err,
-              "virevurctl: no macros in " + noMacros.string() + " (it has no [Macros] section)\n");
+              "virevurctl: " + noMacros.string() +
+                  " is not a macro file: [Macros] is missing (no macros are read)\n");
     EXPECT_EQ(run({"macros", "import", "FILE", (dir / "absent.dat").string()}).status, 1);
     EXPECT_EQ(run({"macros", "export", (dir / "absent.dat").string(), "out.dat"}).status, 1);
     EXPECT_FALSE(std::filesystem::exists("out.dat"));
     EXPECT_EQ(run({"macros", "export", "FILE", (dir / "no/folder.dat").string()}).status, 1);
     EXPECT_EQ(run({"macros", "import", "FILE"}).status, 2);
     EXPECT_EQ(readBytes(file), before);
+}
+
+// Files that are no macro file the loader reads as written: the import refuses them with one line
+// saying why and leaves the user's macro file, and the file given, byte for byte.
+struct DamagedFile {
+    const char* name;
+    std::string text;
+    std::string reason; // the line on standard error, after "virevurctl: IN is not a macro file: "
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kRecord(3192, '0');
+
+class DamagedImportTest : public ::testing::TestWithParam<DamagedFile>
+{
+protected:
+    test::TempDir dir;
+    SimulatedMouse mouse;
+    ctl::Services services = test::servicesIn(dir.path(), mouse);
+};
+
+TEST_P(DamagedImportTest, IsRefusedAndChangesNothing)
+{
+    const auto working = dir / "Macro.dat";
+    writeMacros(working);
+    const std::string before = readBytes(working);
+    const auto damaged = dir / "damaged.dat";
+    test::writeBytes(damaged, GetParam().text);
+
+    const test::VerbRun result =
+        runVerb({"macros", "import", working.string(), damaged.string()}, services);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "virevurctl: " + damaged.string() +
+                              " is not a macro file: " + GetParam().reason + "\n");
+    EXPECT_EQ(readBytes(working), before);
+    EXPECT_EQ(readBytes(damaged), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedImportTest,
+    ::testing::Values(
+        DamagedFile{"ConfigIni", "[Init]\r\nCurConfig=1\r\n[Config1]\r\nK1=1\r\nDPI_LEVEL=0\r\n",
+                    "[Macros] is missing (no macros are read)"},
+        DamagedFile{"NoCount", "[Macros]\r\n0=" + kRecord + "\r\n", "macroNum is missing"},
+        DamagedFile{"CountNotANumber", "[Macros]\r\nmacroNum=two\r\n",
+                    "macroNum=two is not a number of macros from 0 to 12"},
+        DamagedFile{"CountTooLarge", "[Macros]\r\nmacroNum=13\r\n",
+                    "macroNum=13 is not a number of macros from 0 to 12"},
+        DamagedFile{"CountLongerThanTheLoaderReads", "[Macros]\r\nmacroNum=001\r\n0=" + kRecord,
+                    "macroNum=001 is not a number of macros from 0 to 12"},
+        DamagedFile{"FewerRecordsThanTheCount",
+                    "[Macros]\r\nmacroNum=3\r\n0=" + kRecord + "\r\n1=" + kRecord + "\r\n",
+                    "macro 2 is missing (read as an empty macro)"},
+        DamagedFile{"ShortRecord", "[Macros]\r\nmacroNum=1\r\n0=065000066\r\n",
+                    "macro 0 is damaged: 3192 digits expected, found 9 characters"},
+        DamagedFile{"LongRecord", "[Macros]\r\nmacroNum=1\r\n0=" + kRecord + "000\r\n",
+                    "macro 0 is damaged: 3192 digits expected, found 3195 characters"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the loader reads as it was written still imports: record keys beyond the count left by
+// an earlier, longer save, and other sections.
+TEST_F(MacroEditTest, StaleRecordKeysAndOtherSectionsStillImport)
+{
+    const auto other = dir / "other.dat";
+    writeMacros(other, 5);
+    std::string text = readBytes(other);
+    const std::size_t count = text.find("macroNum=5");
+    ASSERT_NE(count, std::string::npos);
+    text.replace(count, 10, "macroNum=3");
+    test::writeBytes(other, "[Notes]\r\nby=me\r\n" + text + "[More]\r\nx=1\r\n");
+    EXPECT_EQ(run({"macros", "import", "FILE", other.string()}).status, 0);
+    EXPECT_EQ(headers(file), kThree);
 }
 
 } // namespace

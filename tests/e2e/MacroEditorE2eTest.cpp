@@ -1,9 +1,15 @@
 // The macro editor through the real window: XTest pointer and key events in, the macro files
 // (read back with virevurctl) out.
 #include "macros/MacroEditor.h"
+#include "macros/MacroFile.h"
+#include "platform/fake/RecordingWindowPort.h"
+#include "tests/QtTestSupport.h"
 #include "tests/e2e/AdvancedPageE2eTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMessageBox>
 
 #include <X11/keysym.h>
 
@@ -15,6 +21,44 @@ namespace
 class MacroEditorE2e : public AdvancedPageE2eTest
 {
 protected:
+    // The macros a macro file holds, in slot order.
+    static std::vector<MacroRecord> macrosIn(const std::filesystem::path& file)
+    {
+        MacroTable table;
+        RecordingWindowPort silent;
+        EXPECT_TRUE(loadMacroFile(table, file, silent));
+        std::vector<MacroRecord> records;
+        for (int slot = 0; slot < table.macroCount(); ++slot)
+            records.push_back(table.record(slot));
+        return records;
+    }
+
+    QByteArray fileBytes(const char* name)
+    {
+        QFile file(QString::fromStdString(app->file(name).string()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A click on a line of the macro list.
+    void chooseMacro(int line)
+    {
+        SkinListBox& macros = *page().macroList();
+        app->clickScreen(
+            macros.viewport()->mapToGlobal(macros.visualItemRect(macros.item(line)).center()));
+        ASSERT_EQ(table().currentMacro(), line);
+    }
+
+    // Answers the next message box with Enter once it shows; text receives what it said.
+    void answerMessage(QString& text)
+    {
+        app->whenReady(
+            [] { return qobject_cast<QMessageBox*>(ProgramUnderX::openModalDialog()) != nullptr; },
+            [this, &text] {
+                text = qobject_cast<QMessageBox*>(ProgramUnderX::openModalDialog())->text();
+                app->tapKey(XK_Return);
+            });
+    }
+
     QPoint centreOf(const SkinRect& rect)
     {
         return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -110,6 +154,101 @@ TEST_F(MacroEditorE2e, EscapeDiscardsTheTypedDelay)
     EXPECT_EQ(page().eventList()->editHelper(), nullptr);
     EXPECT_EQ(table().record(macro).delay(0), before);
     EXPECT_FALSE(app->program().ended());
+}
+
+// The working macro file holds a long macro A (slot 0) and a short macro B (slot 1) when the
+// program starts.
+class TwoMacrosE2e : public MacroEditorE2e
+{
+protected:
+    void SetUp() override
+    {
+        if (!ProgramUnderX::available())
+            GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+        app = std::make_unique<ProgramUnderX>();
+        MacroTable macros;
+        RecordingWindowPort silent;
+        macros.addMacro(u"A");
+        macros.addMacro(u"B");
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_TRUE(
+                macros.insertEvent(0, k, 'A', static_cast<std::uint8_t>(k % 2 + 1), silent));
+            macros.setEventDelay(0, k, 100 + 10 * k);
+        }
+        ASSERT_TRUE(macros.insertEvent(1, 0, 'B', 1, silent));
+        ASSERT_TRUE(macros.insertEvent(1, 1, 'B', 2, silent));
+        macros.setEventDelay(1, 0, 70);
+        macros.setRepeatCount(1, 1);
+        macros.setRepeatCount(0, 1);
+        ASSERT_TRUE(saveMacroFile(macros, app->file("Macro.dat")));
+        a = macros.record(0);
+        b = macros.record(1);
+        ASSERT_TRUE(app->start());
+        app->clickEntry(layout().mainEntries[10]); // the advanced page
+        ASSERT_NE(page().eventList(), nullptr);
+    }
+
+    MacroRecord a, b;
+};
+
+// Deleting macro A while a delay of it is being typed: the edit ends with A, and B, which moves
+// into A's slot, keeps its own delays, also once the keyboard and the save button have had their
+// say.
+TEST_F(TwoMacrosE2e, DeleteWhileADelayIsBeingTypedLeavesTheOtherMacroAlone)
+{
+    chooseMacro(0);
+    onEventLine(3, {QStringLiteral("修改延迟")});
+    ASSERT_NE(page().eventList()->editHelper(), nullptr);
+    app->typeText("250");
+    app->clickEntry(layout().advancedEntries[3]);
+    EXPECT_EQ(page().eventList()->editHelper(), nullptr);
+    ASSERT_EQ(table().macroCount(), 1);
+    EXPECT_EQ(table().record(0), b);
+
+    app->tapKey(XK_Return);
+    app->clickEntry(layout().advancedEntries[5]);
+    EXPECT_EQ(macrosIn(app->file("Macro.dat")), std::vector<MacroRecord>{b});
+}
+
+TEST_F(TwoMacrosE2e, SaveWhileTypingSavesTheTypedDelay)
+{
+    chooseMacro(0);
+    onEventLine(1, {QStringLiteral("修改延迟")});
+    ASSERT_NE(page().eventList()->editHelper(), nullptr);
+    app->typeText("250");
+    app->clickEntry(layout().advancedEntries[5]);
+    EXPECT_EQ(page().eventList()->editHelper(), nullptr);
+    MacroRecord typed = a;
+    typed.setDelay(0, 250);
+    EXPECT_EQ(macrosIn(app->file("Macro.dat")), (std::vector<MacroRecord>{typed, b}));
+    EXPECT_EQ(page().eventList()->item(1)->text(), QStringLiteral("    250ms"));
+}
+
+// A profile store given to the macro import by mistake: the window says so, its macros stay,
+// and the save button writes them as they were.
+TEST_F(TwoMacrosE2e, ImportingAConfigIniRenamedDatIsRefused)
+{
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(app->file("config.ini").string()),
+                            QString::fromStdString(app->file("config.dat").string())));
+    const QByteArray config = fileBytes("config.dat");
+    const QByteArray saved = fileBytes("Macro.dat");
+    bool imported = false;
+    QString message;
+    app->answerFileDialog("config.dat", imported);
+    answerMessage(message);
+    app->clickEntry(layout().advancedEntries[0]);
+    EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); }));
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(message, QStringLiteral("文件中没有宏"));
+    ASSERT_EQ(table().macroCount(), 2);
+    EXPECT_EQ(table().record(0), a);
+    EXPECT_EQ(table().record(1), b);
+    EXPECT_EQ(page().macroList()->count(), 2);
+
+    app->clickEntry(layout().advancedEntries[5]);
+    EXPECT_EQ(macrosIn(app->file("Macro.dat")), (std::vector<MacroRecord>{a, b}));
+    EXPECT_EQ(fileBytes("Macro.dat"), saved);
+    EXPECT_EQ(fileBytes("config.dat"), config);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr std::uint8_t kLeftShift = 0xA0;
+constexpr std::uint8_t kLeftControl = 0xA2;
 
 class RecordingE2e : public AdvancedPageE2eTest
 {
@@ -248,6 +249,49 @@ TEST(RecordingWithoutTheKeyboardE2e, TheWindowsOwnKeysRecord)
         EXPECT_EQ(record.event(k).action, expected[k].second) << k;
     }
     EXPECT_GE(record.delay(6), 800) << "the K was held";
+}
+
+// Control+A typed into the window while it records without the keyboard: it records as keys, and
+// the event list, which has the focus, opens no delay editor that could store into another slot.
+TEST(RecordingWithoutTheKeyboardE2e, ControlARecordsAndChangesNoOtherMacro)
+{
+    if (!ProgramUnderX::available())
+        GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+    ProgramUnderX app(std::make_unique<RefusedKeyboard>());
+    ASSERT_TRUE(app.start());
+    const SkinLayout& layout = app.program().layout();
+    app.clickEntry(layout.mainEntries[10]);
+    MacroEditorPage& page = app.runtime().macroEditorPage();
+    ASSERT_NE(page.eventList(), nullptr);
+    MacroTable& table = app.runtime().macros();
+    const int slot = page.macroList()->currentRow();
+    ASSERT_GT(slot, 0) << "a macro other than the first records";
+    std::vector<MacroRecord> before;
+    for (int i = 0; i < MacroTable::kSlotCount; ++i)
+        before.push_back(table.record(i));
+
+    app.clickEntry(layout.advancedEntries[4]);
+    ASSERT_TRUE(app.runtime().recorder().recording());
+    app.tapChord({XK_Control_L, XK_a});
+    EXPECT_TRUE(waitFor([&] { return app.runtime().recorder().recordedCount() >= 4; }));
+    EXPECT_EQ(page.eventList()->editHelper(), nullptr);
+    app.clickEntry(layout.advancedEntries[4]);
+    ASSERT_FALSE(app.runtime().recorder().recording());
+    EXPECT_EQ(page.eventList()->editHelper(), nullptr);
+
+    const MacroRecord& record = table.record(slot);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {
+        {kLeftControl, 1}, {'A', 1}, {'A', 2}, {kLeftControl, 2}};
+    ASSERT_EQ(record.eventCount, std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(record.event(k).code, expected[k].first) << k;
+        EXPECT_EQ(record.event(k).action, expected[k].second) << k;
+    }
+    for (int i = 0; i < MacroTable::kSlotCount; ++i) {
+        if (i != slot) {
+            EXPECT_EQ(table.record(i), before[static_cast<std::size_t>(i)]) << "slot " << i;
+        }
+    }
 }
 
 } // namespace

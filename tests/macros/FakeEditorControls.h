@@ -2,6 +2,7 @@
 
 #include "macros/MacroEditorControls.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,41 @@ public:
     ScreenRect clientRectOnScreen() const override { return area; }
     int firstVisibleLine() const override { return firstVisible; }
     int lineHeight() const override { return height; }
-    void receiveCharacter(int code) override { characters.push_back(code); }
+    // The code 1 opens the editor over the selected line, with its text, when the owner allows.
+    void receiveCharacter(int code) override
+    {
+        characters.push_back(code);
+        if (code != 1 || selected < 0 || editLine >= 0 || (mayBeginEdit && !mayBeginEdit(selected)))
+            return;
+        editLine = selected;
+        typed = lines[static_cast<std::size_t>(selected)];
+    }
+    bool editing() const override { return editLine >= 0; }
+    void endEdit(bool keep) override
+    {
+        if (editLine < 0)
+            return;
+        if (keep && editLine < lineCount())
+            lines[static_cast<std::size_t>(editLine)] = typed;
+        editLine = -1;
+        if (editEnded)
+            editEnded(keep ? std::optional<std::string>(typed) : std::nullopt);
+    }
+    void setEditHandlers(MayBeginEdit begin, EditEnded ended) override
+    {
+        mayBeginEdit = std::move(begin);
+        editEnded = std::move(ended);
+    }
 
     ScreenRect area{100, 200, 340, 516};
     int firstVisible = 0;
     int height = 16;
     std::vector<int> characters;
+    // The line being edited (-1: none) and the editor's text.
+    int editLine = -1;
+    std::string typed;
+    MayBeginEdit mayBeginEdit;
+    EditEnded editEnded;
 };
 
 struct FakeEditorControls {

@@ -9,19 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace virevur::test
 {
 namespace
 {
 
 constexpr std::uint8_t kA = 65;
+
+void writeText(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
 constexpr std::uint8_t kLeft = 240, kRight = 241, kMiddle = 242;
 
 using Events = std::vector<MacroEvent>;
 
 class MacroEditorTest : public ::testing::Test
 {
-protected:
+public: // the tables of cases below reach into the fixture
     MacroEditorTest() { editor.attachControls(&page.controls); }
 
     // A macro with the given events and repeat settings, made current.
@@ -112,10 +119,11 @@ TEST_F(MacroEditorTest, StartUpSelectsTheCurrentMacrosLastEventLine)
     EXPECT_EQ(editor.selectedLine(), 0);
 }
 
-// Modify delay on the line of the 120 ms delay, the in-place editor ending with the line text
-// given (Escape leaves the line as it was).
+// Modify delay on the line of the 120 ms delay, the in-place editor ending with the text typed,
+// kept (Enter, a focus loss) or discarded (Escape).
 struct DelayEdit {
-    const char* lineAfterEdit;
+    const char* typed;
+    bool keep;
     std::uint16_t stored;
     const char* shown;
 };
@@ -132,8 +140,11 @@ TEST_P(DelayEditTest, StoresTheTypedDelayAndShowsIt)
     editor.runCommand(kModifyDelayCommand);
     EXPECT_EQ(page.eventList.characters, std::vector<int>{1});
 
-    page.eventList.lines[1] = GetParam().lineAfterEdit;
-    editor.applyEditedDelay();
+    ASSERT_TRUE(page.eventList.editing());
+    EXPECT_TRUE(editor.delayEditOpen());
+    page.eventList.typed = GetParam().typed;
+    page.eventList.endEdit(GetParam().keep);
+    EXPECT_FALSE(editor.delayEditOpen());
     EXPECT_EQ(table.record(0).delay(0), GetParam().stored);
     EXPECT_EQ(table.record(0).delay(1), 30);
     EXPECT_EQ(page.eventList.lines[1], GetParam().shown);
@@ -141,12 +152,12 @@ TEST_P(DelayEditTest, StoresTheTypedDelayAndShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, DelayEditTest,
-                         ::testing::Values(DelayEdit{"250", 250, "    250ms"},
-                                           DelayEdit{"250ms", 250, "    250ms"},
-                                           DelayEdit{"70000", 4464, "    4464ms"},
-                                           DelayEdit{"    120ms", 120, "    120ms"}, // Escape
-                                           DelayEdit{"slow", 0, "    0ms"},
-                                           DelayEdit{"-1", 65535, "    65535ms"}));
+                         ::testing::Values(DelayEdit{"250", true, 250, "    250ms"},
+                                           DelayEdit{"250ms", true, 250, "    250ms"},
+                                           DelayEdit{"70000", true, 4464, "    4464ms"},
+                                           DelayEdit{"999", false, 120, "    120ms"}, // Escape
+                                           DelayEdit{"slow", true, 0, "    0ms"},
+                                           DelayEdit{"-1", true, 65535, "    65535ms"}));
 
 TEST_F(MacroEditorTest, ModifyDelayOnAnEventLineOrAnEmptyListDoesNothing)
 {
@@ -163,6 +174,194 @@ TEST_F(MacroEditorTest, ModifyDelayOnAnEventLineOrAnEmptyListDoesNothing)
     ASSERT_TRUE(rightClickLine(1));
     editor.runCommand(kModifyDelayCommand);
     EXPECT_TRUE(page.eventList.characters.empty());
+    EXPECT_FALSE(editor.delayEditOpen());
+}
+
+// Control+A types the code 1 into the list, wherever its selection is: only a delay line of the
+// macro shown opens the editor, and never while recording.
+TEST_F(MacroEditorTest, ControlAOpensTheEditorOnlyOnADelayLineAndNotWhileRecording)
+{
+    addMacro(u"Jump", kPressReleaseA);
+    editor.refreshMacroList();
+    for (const int line : {-1, 0, 2, 3}) {
+        page.eventList.selectLine(line);
+        page.eventList.receiveCharacter(1);
+        EXPECT_FALSE(page.eventList.editing()) << line;
+    }
+    editor.setRecording(true);
+    page.eventList.selectLine(1);
+    page.eventList.receiveCharacter(1);
+    EXPECT_FALSE(page.eventList.editing());
+
+    // Without a right-click the edit still goes to the macro shown, at the line typed on.
+    editor.setRecording(false);
+    page.eventList.receiveCharacter(1);
+    ASSERT_TRUE(page.eventList.editing());
+    page.eventList.typed = "75";
+    page.eventList.endEdit(true);
+    EXPECT_EQ(table.record(0).delay(0), 75);
+    EXPECT_EQ(page.eventList.selected, 1);
+    for (int slot = 1; slot < MacroTable::kSlotCount; ++slot)
+        EXPECT_EQ(table.record(slot), MacroRecord{}) << slot;
+}
+
+// An edit that ends while another macro is shown, or after its macro has gone, stores nothing.
+TEST_F(MacroEditorTest, AnEditEndingAwayFromItsMacroStoresNothing)
+{
+    addMacro(u"Long", {{kA, 1, 120}, {kA, 2, 130}, {kA, 1, 140}, {kA, 2, 30}});
+    addMacro(u"Short", kPressReleaseA);
+    const MacroRecord shortBefore = table.record(1);
+    table.setCurrentMacro(0);
+    editor.refreshMacroList();
+    ASSERT_EQ(page.eventList.lineCount(), 7);
+    page.eventList.selectLine(5);
+    page.eventList.receiveCharacter(1);
+    ASSERT_TRUE(page.eventList.editing());
+
+    // The list shows the short macro, behind the editor's back.
+    editor.showMacroEvents(1);
+    page.eventList.typed = "999";
+    page.eventList.endEdit(true);
+    EXPECT_EQ(table.record(1), shortBefore);
+    EXPECT_EQ(table.record(0).delay(2), 140);
+
+    // The macro is deleted from the table, behind the editor's back.
+    editor.showMacroEvents(0);
+    page.eventList.selectLine(1);
+    page.eventList.receiveCharacter(1);
+    ASSERT_TRUE(page.eventList.editing());
+    table.deleteMacro(0);
+    table.deleteMacro(0);
+    page.eventList.typed = "999";
+    page.eventList.endEdit(true);
+    EXPECT_EQ(table.macroCount(), 0);
+    EXPECT_EQ(table.record(0).delay(0), 120) << "the slot keeps what the deletes left in it";
+}
+
+// Every command of the page ends an open delay edit first, keeping what was typed: the value lands
+// in the macro it was typed into before the command changes or writes the table. Macro A (slot 0,
+// shown, four events) has "250" typed over its second delay; macro B (slot 1) has two events.
+struct CommandDuringEdit {
+    const char* name;
+    std::function<void(MacroEditorTest&)> command;
+    // What the table or the files hold afterwards.
+    std::function<void(MacroEditorTest&, const MacroRecord& bBefore)> check;
+};
+
+void PrintTo(const CommandDuringEdit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommandDuringEditTest : public MacroEditorTest,
+                              public ::testing::WithParamInterface<CommandDuringEdit>
+{
+};
+
+TEST_P(CommandDuringEditTest, EndsTheEditFirstKeepingTheTypedDelay)
+{
+    addMacro(u"A", {{kA, 1, 120}, {kA, 2, 130}, {kA, 1, 140}, {kA, 2, 30}});
+    addMacro(u"B", kPressReleaseA);
+    const MacroRecord bBefore = table.record(1);
+    table.setCurrentMacro(0);
+    editor.refreshMacroList();
+    ASSERT_TRUE(rightClickLine(3));
+    editor.runCommand(kModifyDelayCommand);
+    ASSERT_TRUE(page.eventList.editing());
+    page.eventList.typed = "250";
+
+    GetParam().command(*this);
+    EXPECT_FALSE(page.eventList.editing());
+    EXPECT_FALSE(editor.delayEditOpen());
+    GetParam().check(*this, bBefore);
+}
+
+MacroRecord loadedRecord(const std::filesystem::path& file, int slot)
+{
+    MacroTable loaded;
+    RecordingWindowPort silent;
+    EXPECT_TRUE(loadMacroFile(loaded, file, silent));
+    return loaded.record(slot);
+}
+
+void expectTypedDelayInA(MacroEditorTest& t, const MacroRecord& bBefore);
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandDuringEditTest,
+    ::testing::Values(
+        CommandDuringEdit{"Import", [](MacroEditorTest& t) { t.editor.pageButton(0); },
+                          expectTypedDelayInA},
+        CommandDuringEdit{"Export",
+                          [](MacroEditorTest& t) {
+                              t.dialogs.answer(t.dir / "out.dat");
+                              t.editor.pageButton(1);
+                          },
+                          [](MacroEditorTest& t, const MacroRecord&) {
+                              EXPECT_EQ(loadedRecord(t.dir / "out.dat", 0).delay(1), 250);
+                          }},
+        CommandDuringEdit{"New",
+                          [](MacroEditorTest& t) {
+                              t.page.nameField.setText("C");
+                              t.editor.pageButton(2);
+                          },
+                          [](MacroEditorTest& t, const MacroRecord& bBefore) {
+                              EXPECT_EQ(t.table.macroCount(), 3);
+                              expectTypedDelayInA(t, bBefore);
+                          }},
+        CommandDuringEdit{"Delete", [](MacroEditorTest& t) { t.editor.pageButton(3); },
+                          [](MacroEditorTest& t, const MacroRecord& bBefore) {
+                              ASSERT_EQ(t.table.macroCount(), 1);
+                              EXPECT_EQ(t.table.record(0), bBefore);
+                          }},
+        CommandDuringEdit{"Record",
+                          [](MacroEditorTest& t) {
+                              t.editor.toggleRecording = [&t] {
+                                  EXPECT_EQ(t.table.record(0).delay(1), 250);
+                              };
+                              t.editor.pageButton(4);
+                          },
+                          expectTypedDelayInA},
+        CommandDuringEdit{"Save", [](MacroEditorTest& t) { t.editor.pageButton(5); },
+                          [](MacroEditorTest& t, const MacroRecord& bBefore) {
+                              EXPECT_EQ(loadedRecord(t.dir / "Macro.dat", 0).delay(1), 250);
+                              EXPECT_EQ(loadedRecord(t.dir / "Macro.dat", 1), bBefore);
+                          }},
+        CommandDuringEdit{"RepeatMode", [](MacroEditorTest& t) { t.editor.pageButton(6); },
+                          expectTypedDelayInA},
+        CommandDuringEdit{"MacroListSelection",
+                          [](MacroEditorTest& t) {
+                              t.page.macroList.selectLine(1);
+                              t.editor.showSelectedMacro();
+                          },
+                          [](MacroEditorTest& t, const MacroRecord& bBefore) {
+                              expectTypedDelayInA(t, bBefore);
+                              EXPECT_EQ(t.page.eventList.lineCount(), 3) << "B is shown";
+                          }},
+        CommandDuringEdit{"RightClick",
+                          [](MacroEditorTest& t) { EXPECT_TRUE(t.rightClickLine(0)); },
+                          expectTypedDelayInA},
+        CommandDuringEdit{"RestoreDefaults",
+                          [](MacroEditorTest& t) {
+                              MacroTable defaults;
+                              defaults.addMacro(u"Default");
+                              ASSERT_TRUE(saveMacroFile(defaults, t.dir / "defMacro.dat"));
+                              t.editor.restoreDefaultMacros(t.dir / "defMacro.dat");
+                          },
+                          [](MacroEditorTest& t, const MacroRecord&) {
+                              EXPECT_EQ(t.table.macroCount(), 1);
+                              EXPECT_EQ(t.table.record(0).name(), u"Default");
+                              const MacroRecord saved = loadedRecord(t.dir / "Macro.dat", 0);
+                              EXPECT_EQ(saved.name(), u"Default");
+                              EXPECT_EQ(saved.delay(1), 0) << "nothing typed reached the defaults";
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void expectTypedDelayInA(MacroEditorTest& t, const MacroRecord& bBefore)
+{
+    EXPECT_EQ(t.table.record(0).name(), u"A");
+    EXPECT_EQ(t.table.record(0).delay(1), 250);
+    EXPECT_EQ(t.table.record(0).delay(0), 120);
+    EXPECT_EQ(t.table.record(1), bBefore);
 }
 
 // An insert command issued after a right-click on a line.
@@ -299,7 +498,7 @@ TEST_F(MacroEditorTest, CommandsWithoutASelectedMacroDoNothing)
     EXPECT_EQ(editor.menuMacro(), -1);
     for (const int command : {32802, 32809, int{kDeleteEventCommand}, int{kModifyDelayCommand}})
         editor.runCommand(command);
-    editor.applyEditedDelay();
+    editor.applyEditedDelay(std::string("5"));
     for (int slot = 0; slot < MacroTable::kSlotCount; ++slot)
         EXPECT_EQ(table.record(slot), MacroRecord{});
     EXPECT_TRUE(page.eventList.characters.empty());
@@ -470,6 +669,72 @@ TEST_F(MacroEditorTest, ExportWritesTheTableWhereTheUserChose)
     MacroTable back;
     ASSERT_TRUE(loadMacroFile(back, dir / "out.dat", window));
     EXPECT_EQ(back.record(0), table.record(0));
+}
+
+TEST_F(MacroEditorTest, ASaveOrExportThatCannotWriteSaysSoAndKeepsTheTable)
+{
+    addMacro(u"Jump", kPressReleaseA, 1, 3);
+    editor.refreshMacroList();
+    const MacroRecord before = table.record(0);
+    // A folder where the working file should be: it cannot be written.
+    std::filesystem::create_directory(dir / "Macro.dat");
+    editor.pageButton(5);
+    EXPECT_EQ(window.messages(), std::vector<std::string>{"无法写入文件"});
+
+    dialogs.answer(dir / "no-such-folder" / "out.dat");
+    editor.pageButton(1);
+    EXPECT_EQ(window.messages(), (std::vector<std::string>{"无法写入文件", "无法写入文件"}));
+    EXPECT_EQ(table.macroCount(), 1);
+    EXPECT_EQ(table.record(0), before);
+    EXPECT_EQ(page.macroList.lines, std::vector<std::string>{"Jump"});
+}
+
+TEST_F(MacroEditorTest, ImportOfAFileThatIsNoMacroFileSaysSoAndKeepsTheTable)
+{
+    addMacro(u"Jump", kPressReleaseA, 1, 3);
+    editor.refreshMacroList();
+    const MacroRecord before = table.record(0);
+    writeText(dir / "config.dat", "[Init]\r\nCurConfig=1\r\n[Config1]\r\nK1=1\r\n");
+    dialogs.answer(dir / "config.dat");
+    editor.pageButton(0);
+    dialogs.answer(dir / "missing.dat");
+    editor.pageButton(0);
+    EXPECT_EQ(window.messages(), (std::vector<std::string>{"文件中没有宏", "文件中没有宏"}));
+    EXPECT_EQ(table.macroCount(), 1);
+    EXPECT_EQ(table.record(0), before);
+    EXPECT_EQ(page.macroList.lines, std::vector<std::string>{"Jump"});
+    EXPECT_EQ(page.eventList.lineCount(), 3);
+}
+
+// Import and the restore of defaults replace the table a recording writes into: the recording
+// stops first, as the record button would stop it (also while the page is closed).
+TEST_F(MacroEditorTest, ImportAndRestoreStopARecordingFirst)
+{
+    addMacro(u"Jump", kPressReleaseA);
+    editor.refreshMacroList();
+    MacroTable other;
+    other.addMacro(u"Imported");
+    ASSERT_TRUE(saveMacroFile(other, dir / "other.dat"));
+    std::vector<std::string> log;
+    editor.stopRecording = [&] {
+        log.push_back("stop " + std::to_string(table.macroCount()) + " " +
+                      std::to_string(dialogs.requests().size()));
+        editor.setRecording(false);
+    };
+
+    editor.setRecording(true);
+    dialogs.answer(dir / "other.dat");
+    editor.pageButton(0);
+    EXPECT_EQ(log, std::vector<std::string>{"stop 1 0"}) << "before the dialog";
+    EXPECT_EQ(table.record(0).name(), u"Imported");
+
+    editor.setRecording(true);
+    editor.attachControls(nullptr);
+    editor.restoreDefaultMacros(dir / "other.dat");
+    EXPECT_EQ(log, (std::vector<std::string>{"stop 1 0", "stop 1 1"}));
+
+    editor.restoreDefaultMacros(dir / "other.dat");
+    EXPECT_EQ(log.size(), 2u) << "no recording runs";
 }
 
 TEST_F(MacroEditorTest, WithoutControlsNothingIsShown)

@@ -193,6 +193,26 @@ TEST_F(MacroRecorderTest, StopStoresTheCountAndGivesTheKeyboardBack)
     EXPECT_EQ(table.record(1).eventCount, 2);
 }
 
+// Import and the restore of defaults stop a recording whatever the page shows, even with the
+// page closed (no macro lines), where the record button would do nothing.
+TEST_F(MacroRecorderTest, StopEndsARecordingWithoutThePage)
+{
+    recorder.toggleRecording();
+    tap(kA);
+    page.macroLines.clear();
+    recorder.stop();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_FALSE(page.recording);
+    EXPECT_EQ(table.record(1).eventCount, 2);
+    EXPECT_FALSE(capture.capturing());
+    tap(kB);
+    EXPECT_EQ(table.record(1).eventCount, 2);
+
+    recorder.stop(); // nothing runs: nothing changes
+    EXPECT_EQ(capture.stops, 1);
+    EXPECT_EQ(page.focusMoves, 1);
+}
+
 TEST_F(MacroRecorderTest, NoSelectionRecordsIntoTheFirstMacro)
 {
     page.selectedLine = -1;
@@ -299,6 +319,25 @@ TEST_F(MacroRecorderTest, RefusedKeyboardStillRecordsTheWindowsKeys)
     recorder.toggleRecording();
     EXPECT_TRUE(recorder.keyboardHook());
     EXPECT_EQ(capture.starts, 2);
+}
+
+// A key of the window that has no virtual-key code would record as "不可录制" and play back as
+// nothing: it is dropped, as the captured keyboard drops it, and is no repeat of anything.
+TEST_F(MacroRecorderTest, WindowKeysWithoutAVirtualKeyAreDropped)
+{
+    capture.refuse = true;
+    recorder.toggleRecording();
+    send(10, down(kA));
+    send(10, down(0));
+    send(10, up(0));
+    send(10, {KeyMessage::Kind::SysKeyDown, 0});
+    send(10, up(kA));
+    recorder.toggleRecording();
+    ASSERT_EQ(events(1).size(), 2u);
+    EXPECT_EQ(events(1)[0].code, kA);
+    EXPECT_EQ(events(1)[1].code, kA);
+    EXPECT_EQ(events(1)[1].action, 2);
+    EXPECT_EQ(recorder.lastKeyMessage(), up(kA));
 }
 
 TEST_F(MacroRecorderTest, LastMessageAndDelayClockSurviveARestart)

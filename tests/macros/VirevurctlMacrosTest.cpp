@@ -38,6 +38,26 @@ TEST(VirevurctlMacrosTest, ListsEachMacroWithItsEventLines)
     EXPECT_EQ(err.str(), "");
 }
 
+// A name from a shared file cannot drive the terminal: control characters print as escapes,
+// everything else (a character outside the basic plane included) as it is.
+TEST(VirevurctlMacrosTest, ControlCharactersInNamesAreEscaped)
+{
+    test::TempDir dir;
+    MacroTable table;
+    table.addMacro(u"a\nb\x1b[2J\u009b\t\U0001F600");
+    saveMacroFile(table, dir / "Macro.dat");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(ctl::dispatch({"macros", (dir / "Macro.dat").string()}, out, err), ctl::kExitSuccess);
+    EXPECT_EQ(out.str(), "0 a\\nb\\x1b[2J\\u009b\\t😀 mode=0 count=1 events=0\n");
+
+    std::ostringstream added, addErr;
+    EXPECT_EQ(
+        ctl::dispatch({"macros", "add", (dir / "Macro.dat").string(), "x\ry\x7f"}, added, addErr),
+        ctl::kExitSuccess);
+    EXPECT_EQ(added.str(), "1 x\\ry\\x7f\n");
+}
+
 TEST(VirevurctlMacrosTest, MissingFileAndUsage)
 {
     std::ostringstream out, err;

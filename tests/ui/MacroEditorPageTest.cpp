@@ -190,6 +190,20 @@ TEST_F(MacroEditorPageTest, TheInPlaceEditorOpensOverTheSelectedLineWithItsText)
     EXPECT_EQ(editor->geometry(), list.visualItemRect(list.item(1)).adjusted(0, -2, 0, 2));
     EXPECT_EQ(editor->parentWidget(), list.viewport());
     EXPECT_TRUE(editor->hasFrame());
+    // A right-click is the event list's: the edit field's own menu never stands over it.
+    EXPECT_EQ(editor->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(MacroEditorPageTest, ARightClickWhileEditingEndsTheEditFirst)
+{
+    showMacro(2);
+    CEditHelper* editor = editDelayLine(1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("250"));
+    // Outside the list: no menu opens, the line under the pointer is computed all the same.
+    page.openEventMenu(page.eventList()->mapToGlobal(QPoint(-50, -50)));
+    EXPECT_EQ(page.eventList()->editHelper(), nullptr);
+    EXPECT_EQ(table.record(0).delay(0), 250);
 }
 
 TEST_F(MacroEditorPageTest, ModifyDelayOnAnEventLineOpensNoEditor)
@@ -293,14 +307,26 @@ TEST_F(MacroEditorPageTest, AnAutoRepeatedEnterReleaseDoesNotEndTheEdit)
     EXPECT_EQ(page.eventList()->editHelper(), editor);
 }
 
-TEST_F(MacroEditorPageTest, ControlACharacterBeginsTheEdit)
+TEST_F(MacroEditorPageTest, ControlACharacterBeginsTheEditOnADelayLineOnly)
 {
     // The character code 1 is what Control+A types into the list.
     showMacro(2);
-    page.eventList()->selectLine(1);
-    QKeyEvent controlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
-    QApplication::sendEvent(page.eventList(), &controlA);
-    EXPECT_NE(page.eventList()->editHelper(), nullptr);
+    const auto typeControlA = [&](int line) {
+        page.eventList()->selectLine(line);
+        QKeyEvent controlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        QApplication::sendEvent(page.eventList(), &controlA);
+        return page.eventList()->editHelper() != nullptr;
+    };
+    EXPECT_FALSE(typeControlA(0)) << "an event line";
+    EXPECT_FALSE(typeControlA(2)) << "an event line";
+    editor.setRecording(true);
+    EXPECT_FALSE(typeControlA(1)) << "while recording";
+    editor.setRecording(false);
+    EXPECT_TRUE(typeControlA(1));
+
+    page.eventList()->editHelper()->setText(QStringLiteral("65"));
+    page.eventList()->endEdit(true);
+    EXPECT_EQ(table.record(0).delay(0), 65);
 }
 
 } // namespace

@@ -25,6 +25,10 @@ struct RecordingActions : PointerActions {
     void add(std::string call) { calls.push_back(std::move(call)); }
     static std::string n(int v) { return std::to_string(v); }
 
+    // The number of actions recorded when each edit ending came.
+    std::vector<std::size_t> editEndings;
+    void endPageEdit() override { editEndings.push_back(calls.size()); }
+
     void repaintWindow() override { ++windowRepaints; }
     void repaintPaintRegion() override { ++regionRepaints; }
     void saveProfile() override { add("saveProfile"); }
@@ -336,6 +340,35 @@ TEST_F(PointerTest, PressTakenOverEndsThePressedLookWithoutActions)
     EXPECT_EQ(actions.windowRepaints, repaints + 1) << "nothing pressed: nothing to repaint";
     EXPECT_THAT(actions.calls, ElementsAre("drag " + std::to_string(overColorEntry.x()) + "," +
                                            std::to_string(overColorEntry.y())));
+}
+
+// An edit in progress on the advanced page's controls ends before any command of the page or the
+// window runs: the page's buttons and tabs on the press, the window's entries on the release.
+TEST_F(PointerTest, EveryCommandOnTheAdvancedPageComesAfterTheEditEnds)
+{
+    struct Entry {
+        bool advanced;
+        int index;
+    };
+    for (const Entry entry : {Entry{true, 0}, Entry{true, 1}, Entry{true, 2}, Entry{true, 3},
+                              Entry{true, 4}, Entry{true, 5}, Entry{true, 6}, Entry{false, 2},
+                              Entry{false, 3}, Entry{false, 5}, Entry{false, 9}, Entry{false, 11},
+                              Entry{false, 12}, Entry{false, 13}, Entry{false, 16}}) {
+        onPage(UiPage::Advanced);
+        actions.calls.clear();
+        actions.editEndings.clear();
+        const auto index = static_cast<std::size_t>(entry.index);
+        const QPoint p =
+            centreOf(entry.advanced ? layout.advancedEntries[index] : layout.mainEntries[index]);
+        moveTo(p);
+        controller.leftButtonPressed(p.x(), p.y());
+        controller.leftButtonReleased();
+        const std::string name =
+            (entry.advanced ? "advanced " : "main ") + std::to_string(entry.index);
+        ASSERT_FALSE(actions.calls.empty()) << name;
+        ASSERT_FALSE(actions.editEndings.empty()) << name;
+        EXPECT_EQ(actions.editEndings.front(), 0u) << name << ": " << actions.calls.front();
+    }
 }
 
 TEST_F(PointerTest, MainPagePressClosesAnOpenPickerFirst)

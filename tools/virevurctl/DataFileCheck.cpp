@@ -94,38 +94,32 @@ std::vector<std::string> macroFileProblems(const std::filesystem::path& macroFil
     if (const auto reason = unreadable(macroFile))
         return {*reason};
     const IniDocument document = IniDocument::load(macroFile);
-    if (!document.hasSection(kMacroSection))
-        return {"[" + std::string(kMacroSection) + "] is missing (no macros are read)"};
-    const std::optional<std::string> countText = document.value(kMacroSection, "macroNum");
-    const std::optional<std::int32_t> count = countText ? wholeNumber(*countText) : std::nullopt;
-    if (!count || *count < 0 || *count > MacroTable::kSlotCount)
-        return {"macroNum=" + countText.value_or("") + " is not a number of macros from 0 to 12"};
+    // What makes the file no macro file at all, as the window's import sees it.
+    std::vector<std::string> problems = macroFileDefects(document);
+    if (!problems.empty())
+        return problems;
 
-    std::vector<std::string> problems;
-    for (int i = 0; i < *count; ++i) {
+    // Beyond that, what the loader reads differently from what was meant.
+    const int count = parseDecimal(document.read(kMacroSection, "macroNum", 3));
+    for (int i = 0; i < count; ++i) {
         const std::string record = "macro " + formatDecimal(i);
-        const std::optional<std::string> value = document.value(kMacroSection, formatDecimal(i));
-        if (!value) {
-            problems.push_back(record + " is missing (read as an empty macro)");
-            continue;
-        }
-        if (value->size() != kMacroValueLength ||
-            value->find_first_not_of("0123456789") != std::string::npos) {
+        const std::string value = document.value(kMacroSection, formatDecimal(i)).value_or("");
+        if (value.find_first_not_of("0123456789") != std::string::npos) {
             problems.push_back(record + " is damaged: " + formatDecimal(kMacroValueLength) +
                                " digits expected, found " +
-                               formatDecimal(static_cast<std::int64_t>(value->size())) +
+                               formatDecimal(static_cast<std::int64_t>(value.size())) +
                                " characters");
             continue;
         }
         for (std::size_t field = 0; field < kMacroFieldCount; ++field) {
-            if (parseDecimal(std::string_view(*value).substr(3 * field, 3)) > 255) {
+            if (parseDecimal(std::string_view(value).substr(3 * field, 3)) > 255) {
                 problems.push_back(record + ": field " +
                                    formatDecimal(static_cast<std::int64_t>(field)) +
                                    " is above 255");
                 break;
             }
         }
-        const MacroRecord decoded = decodeMacroRecord(*value);
+        const MacroRecord decoded = decodeMacroRecord(value);
         if (decoded.name().size() >= MacroRecord::kNameLength)
             problems.push_back(record + ": the name has no end within its 20 characters");
         if (decoded.repeatMode > 1)

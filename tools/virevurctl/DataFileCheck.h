@@ -16,8 +16,9 @@ namespace virevur::ctl
 // takes.
 std::vector<std::string> profileStoreProblems(const std::filesystem::path& configIni);
 
-// A macro file: a [Macros] section whose "macroNum" is 0 to 12, and one record of 3192 digits
-// per macro, each three-digit field at most 255, with a name that ends within its 20 units.
+// A macro file: what the import refuses (macroFileDefects: a [Macros] section whose "macroNum" is
+// 0 to 12, one record of 3192 characters per macro), then records of digits only, each
+// three-digit field at most 255, with a name that ends within its 20 units.
 std::vector<std::string> macroFileProblems(const std::filesystem::path& macroFile);
 
 } // namespace virevur::ctl

@@ -17,18 +17,50 @@ namespace virevur::ctl
 namespace
 {
 
-// Loads a macro file that must exist and hold a macro section: anything else would read as no
-// macros, and a write would then replace the user's macros with none.
+// Loads a macro file that must exist and be one the loader reads as it was written (the window's
+// import check): anything else would read as no macros or as zeros, and a write would then
+// replace the user's macros with them.
 std::optional<std::string> loadExisting(MacroTable& table, const std::filesystem::path& file)
 {
     if (const auto reason = unreadableFile(file, false))
         return reason;
-    if (!IniDocument::load(file).hasSection(kMacroSection))
-        return "no macros in " + file.string() + " (it has no [" + std::string(kMacroSection) +
-               "] section)";
+    if (const std::vector<std::string> defects = macroFileDefects(file); !defects.empty())
+        return file.string() + " is not a macro file: " + defects.front();
     SilentWindowPort window;
     loadMacroFile(table, file, window);
     return std::nullopt;
+}
+
+// A macro's name for the terminal: control characters are written as escapes, so that a name
+// from a shared file cannot move the cursor, clear the screen or retitle the terminal.
+std::string printableName(const std::u16string& name)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    std::u16string plain; // converted in runs, so that surrogate pairs stay together
+    for (const char16_t unit : name) {
+        const bool c0 = unit < 0x20 || unit == 0x7F;
+        // C1 controls (CSI among them) act as escapes on many terminals too.
+        const bool c1 = unit >= 0x80 && unit <= 0x9F;
+        if (!c0 && !c1) {
+            plain += unit;
+            continue;
+        }
+        text += utf16ToUtf8(plain);
+        plain.clear();
+        if (unit == u'\n')
+            text += "\\n";
+        else if (unit == u'\r')
+            text += "\\r";
+        else if (unit == u'\t')
+            text += "\\t";
+        else {
+            text += c0 ? "\\x" : "\\u00";
+            text += kHex[unit >> 4];
+            text += kHex[unit & 0xF];
+        }
+    }
+    return text + utf16ToUtf8(plain);
 }
 
 int save(const Context& context, const MacroTable& table, const std::filesystem::path& file)
@@ -73,7 +105,7 @@ std::u16string storedName(const Context& context, const std::string& name)
     const std::u16string stored = record.name();
     if (stored != utf8ToUtf16(name))
         context.err << "virevurctl: note: the name is cut to " << MacroRecord::kMaxNameCharacters
-                    << " characters: " << utf16ToUtf8(stored) << '\n';
+                    << " characters: " << printableName(stored) << '\n';
     return stored;
 }
 
@@ -84,7 +116,7 @@ std::optional<std::string> nameTaken(const MacroTable& table, const std::u16stri
     const int existing = table.findMacroByName(name);
     if (existing >= table.macroCount() || existing == except)
         return std::nullopt;
-    return "macro " + formatDecimal(existing) + " is named " + utf16ToUtf8(name) + " already";
+    return "macro " + formatDecimal(existing) + " is named " + printableName(name) + " already";
 }
 
 } // namespace
@@ -101,7 +133,7 @@ int runMacros(const std::vector<std::string>& arguments, const Context& context)
     std::ostream& out = context.out;
     for (int i = 0; i < table.macroCount(); ++i) {
         const MacroRecord& record = table.record(i);
-        out << i << ' ' << utf16ToUtf8(record.name()) << " mode=" << int(record.repeatMode)
+        out << i << ' ' << printableName(record.name()) << " mode=" << int(record.repeatMode)
             << " count=" << record.repeatCount() << " events=" << int(record.eventCount) << '\n';
         for (const std::string& line : macroEventLines(record))
             out << line << '\n';
@@ -150,7 +182,7 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
     const MacroTable::AddResult added = table.addMacro(name);
     if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
-    context.out << added.index << ' ' << utf16ToUtf8(table.record(added.index).name()) << '\n';
+    context.out << added.index << ' ' << printableName(table.record(added.index).name()) << '\n';
     return kExitSuccess;
 }
 
@@ -195,7 +227,7 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     table.setRecord(*index, record);
     if (status = save(context, table, arguments[0]); status != kExitSuccess)
         return status;
-    context.out << *index << ' ' << utf16ToUtf8(name) << '\n';
+    context.out << *index << ' ' << printableName(name) << '\n';
     return kExitSuccess;
 }
 
