@@ -241,6 +241,16 @@ TEST(CrashSafetyTest, KilledWritersLeaveAWholeStoreAndNoPileOfTemporaryFiles)
 // The two cases that rewrite the store where it stands.
 enum class InPlaceCase { FolderNotWritable, HardLinked };
 
+const char* nameOf(InPlaceCase c)
+{
+    return c == InPlaceCase::HardLinked ? "HardLinked" : "FolderNotWritable";
+}
+
+void PrintTo(InPlaceCase c, std::ostream* os)
+{
+    *os << nameOf(c);
+}
+
 class InPlaceCrashSafetyTest : public ::testing::TestWithParam<InPlaceCase>
 {
 protected:
@@ -337,10 +347,7 @@ TEST_P(InPlaceCrashSafetyTest, EveryLoadAfterAKillGivesTheOldOrTheNewProfile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InPlaceCrashSafetyTest,
                          ::testing::Values(InPlaceCase::FolderNotWritable, InPlaceCase::HardLinked),
-                         [](const auto& info) {
-                             return info.param == InPlaceCase::HardLinked ? "HardLinked"
-                                                                          : "FolderNotWritable";
-                         });
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // A first start killed while it copies the defaults leaves the user's file missing (the next
 // start copies it) or whole with a single name, and nothing that the next start does not clear.

@@ -50,6 +50,11 @@ struct DecisionCase {
     RecoveryAction expected;
 };
 
+void PrintTo(const DecisionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RecoveryDecisionTest : public ::testing::TestWithParam<DecisionCase>
 {
 };
