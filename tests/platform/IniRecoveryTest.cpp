@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace virevur
@@ -346,6 +349,38 @@ TEST_F(RecoveryLoadTest, LoadThroughASymbolicLinkFindsTheFilesCopy)
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(readBytes(file), kNew);
     EXPECT_FALSE(std::filesystem::exists(copyPath));
+}
+
+// Loads in other threads (or processes) wait for an in-place save under way instead of reading
+// the file half-written, and never take its copy for one left by a killed writer.
+TEST(IniRecoveryThreadsTest, LoadsNeverSeeAnInPlaceSaveHalfWay)
+{
+    TempDir dir, stateHome;
+    const test::ScopedEnv stateEnv("XDG_STATE_HOME", stateHome.path().c_str());
+    const auto file = dir / "config.ini";
+    std::string longer = "[Config1]\r\n";
+    for (int i = 0; longer.size() < 32 * 1024; ++i)
+        longer += "K" + std::to_string(i) + "=" + std::to_string(i * 7) + "\r\n";
+    const std::string texts[] = {kOld, longer};
+    writeBytes(file, kOld);
+    std::filesystem::create_hard_link(file, dir / "second-name.ini");
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 40; ++i)
+            EXPECT_TRUE(IniDocument::parse(texts[i % 2]).save(file));
+        done = true;
+    });
+    int loads = 0;
+    while (!done) {
+        const std::string loaded = IniDocument::load(file).serialize();
+        ASSERT_TRUE(loaded == texts[0] || loaded == texts[1])
+            << "load " << loads << " saw " << loaded.size() << " bytes";
+        ++loads;
+    }
+    writer.join();
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(readBytes(file), texts[0]);
 }
 
 } // namespace
