@@ -1,9 +1,15 @@
 #include "platform/DataPaths.h"
 
+#include "platform/FileIo.h"
+#include "platform/IniFile.h"
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace virevur
@@ -24,19 +30,23 @@ bool isFolder(const fs::path& path)
     return fs::is_directory(path, error);
 }
 
-// Copies source to target unless target exists. The copy is made under a temporary name and
-// then linked to the target name, which fails rather than replace a file that another process
-// (a second start, virevurctl) put there in the meantime.
+// Copies source to target unless target exists. The copy is made under a temporary name of the
+// kind the store's saves clear away when their writer has ended, flushed, and only then given the
+// target name without replacing anything that another process (a second start, virevurctl) put
+// there in the meantime. A start killed at any point leaves no file under the target name, or the
+// whole copy as its only name.
 bool copyUnlessPresent(const fs::path& source, const fs::path& target)
 {
+    // What an earlier start killed on the way left, even when that start got its copy in place.
+    const fs::path folder = target.parent_path();
+    const std::string name = target.filename().string();
+    IniDocument::removeStaleTemporaries(folder, name);
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error)) || !fs::is_regular_file(source, error))
         return true;
 
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                                       std::to_string(::getpid()) + "." +
-                                                       std::to_string(counter++) + ".tmp");
+    const fs::path temporary = folder / IniDocument::temporaryName(name, ::getpid(), counter++);
     if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error))
         return false;
     // Installed defaults may be read-only; the user's copy is theirs to change.
@@ -44,23 +54,47 @@ bool copyUnlessPresent(const fs::path& source, const fs::path& target)
                     fs::perm_options::add, error);
     bool copied = !error;
     if (copied) {
-        fs::create_hard_link(temporary, target, error);
-        if (error == std::errc::file_exists) {
-            error.clear();
-        } else if (error) {
-            // A file system without hard links: a rename, checked just before.
-            error.clear();
-            if (!fs::exists(fs::symlink_status(target, error)))
-                fs::rename(temporary, target, error);
-            copied = !error;
-        }
+        FileDescriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        copied = fd.valid() && ::fsync(fd.get()) == 0;
     }
+    copied = copied && detail::moveWithoutReplacing(temporary, target);
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return copied;
+    return copied && syncFolder(folder);
 }
 
 } // namespace
+
+namespace detail
+{
+
+bool moveWithoutReplacing(const fs::path& from, const fs::path& to, RenameCall rename)
+{
+    if (rename == RenameCall::NoReplace) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST)
+            return true; // another start was first: its copy stays
+        // Older kernels and some file systems (network ones) do not know the flag.
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+    }
+    // A link fails as well rather than replace; a writer killed before the unlink leaves the
+    // temporary name as a second link, which the next save clears before it looks at the links.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return true;
+    // A file system without hard links: a rename, checked just before.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error)))
+        return true;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace detail
 
 ProgramPaths ProgramPaths::fromAppDir(const fs::path& appDir)
 {

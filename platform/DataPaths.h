@@ -52,9 +52,22 @@ ProgramPaths decideProgramPaths(const DataPathInputs& inputs);
 
 // Per-user layout: creates the user's data folder and copies "config.ini" and "Macro.dat" from
 // defaultsDir where the user has none yet; a file the user has is never replaced, and a copy is
-// always writable by its owner. Two processes seeding at once never leave a half-written file.
+// always writable by its owner. Two processes seeding at once never leave a half-written file,
+// and a start killed while seeding leaves at most a temporary file that later saves clear away,
+// never a second name of the user's file.
 // Portable layout: nothing. Returns false when the folder could not be created or a copy failed;
 // a default that does not exist is not a failure (the program then starts as on an empty store).
 bool seedUserData(const ProgramPaths& paths);
+
+namespace detail
+{
+// How the seeding gives its finished copy the user's file name: renameat2 with RENAME_NOREPLACE,
+// or (where the kernel or file system lacks it, and in the tests) a hard link followed by the
+// removal of the temporary name. True when `to` names a whole file afterwards (this one, or one
+// another process put there first, in which case `from` is left for the caller to remove).
+enum class RenameCall { NoReplace, LinkThenUnlink };
+bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                          RenameCall rename = RenameCall::NoReplace);
+} // namespace detail
 
 } // namespace virevur

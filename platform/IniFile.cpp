@@ -1,11 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileIo.h"
+#include "platform/IniRecovery.h"
 #include "platform/Unicode.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 
 #include <fcntl.h>
@@ -228,32 +229,6 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Files
-
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Temporary files of a save
 
 // This machine's name, so that writers on other machines sharing the folder (a home folder on a
@@ -350,7 +325,7 @@ IniDocument IniDocument::load(const std::filesystem::path& file)
     if (status.type() == std::filesystem::file_type::not_found)
         return IniDocument{};
     std::string bytes;
-    if (error || !std::filesystem::is_regular_file(status) || !readWholeFile(file, bytes)) {
+    if (error || !std::filesystem::is_regular_file(status) || !readWithRecovery(file, bytes)) {
         IniDocument document;
         document.m_unreadable = true;
         return document;
@@ -642,6 +617,10 @@ bool IniDocument::save(const std::filesystem::path& file) const
     if (directory.empty())
         directory = ".";
 
+    // First, so that a link that a killed writer left under a temporary name does not count
+    // among the file's links below.
+    removeStaleTemporaries(directory, target.filename().string());
+
     struct stat existing {
     };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -660,9 +639,7 @@ bool IniDocument::save(const std::filesystem::path& file) const
     // A file with several names (hard links) stays one file: a replacement would take this name
     // away from the others, which would go on showing the old settings.
     if (exists && existing.st_nlink > 1)
-        return rewriteInPlace(target, bytes);
-
-    removeStaleTemporaries(directory, target.filename().string());
+        return rewriteWithRecoveryCopy(target, bytes);
 
     // A fresh name in the same folder, so that the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
@@ -677,13 +654,13 @@ bool IniDocument::save(const std::filesystem::path& file) const
         // only be rewritten where it stands. Other errors (a full disk) say nothing about the
         // file, and truncating it then could lose it.
         if (exists && (errno == EACCES || errno == EPERM))
-            return rewriteInPlace(target, bytes);
+            return rewriteWithRecoveryCopy(target, bytes);
         return false;
     }
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, bytes);
+    bool ok = writeAllAt(fd, bytes);
     if (ok && exists) {
         // Keep the old file's owner where allowed: an ordinary user cannot give a file away but
         // may keep its group when a member of it. The mode comes last, since a change of owner
@@ -703,19 +680,9 @@ bool IniDocument::save(const std::filesystem::path& file) const
     }
     // The folder is not flushed: after a crash the name shows either the old or the new file, both
     // whole, which is all a settings file needs; a second flush would double the cost of a save.
+    // A recovery copy of an interrupted in-place save of the old file is void now.
+    dropRecoveryCopy(target);
     return true;
-}
-
-bool IniDocument::rewriteInPlace(const std::filesystem::path& file, std::string_view bytes)
-{
-    // Not crash-safe like the rename, but the file keeps its identity: its names, owner, mode
-    // and any other attributes.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    bool ok = ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------

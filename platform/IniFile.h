@@ -27,6 +27,8 @@ class IniDocument
 public:
     // A missing or unreadable file gives an empty document. A document of a file that exists but
     // could not be read refuses to be saved, so that a passing read error never wipes a file.
+    // A save of the file that was interrupted while rewriting it in place is finished first, from
+    // its recovery copy (see save).
     static IniDocument load(const std::filesystem::path& file);
 
     // The value, quotes and surrounding blanks removed, or nothing when the section or key is
@@ -50,10 +52,12 @@ public:
     // of the same file that writers killed before their rename left behind are removed first
     // (those of writers on this machine that no longer run; see temporaryName). The replacement
     // keeps the old file's mode, its owner and group where the process may set them (else the
-    // group alone). Two cases rewrite the existing file in place instead (truncate, write,
-    // flush): a file with more than one hard link, so that the links stay one file, and a
-    // writable file in a folder where no temporary file may be created. A read-only file is
-    // never written. Returns false when anything failed.
+    // group alone). Two cases rewrite the existing file in place instead: a file with more than
+    // one hard link, so that the links stay one file, and a writable file in a folder where no
+    // temporary file may be created. Those go through a recovery copy in the user's state folder
+    // (platform/IniRecovery.h) that the next load finishes the save from, so that they too never
+    // leave a cut file behind; without a state folder that can be written they fail. A read-only
+    // file is never written. Returns false when anything failed.
     bool save(const std::filesystem::path& file) const;
 
     // The bytes save() would write.
@@ -67,6 +71,10 @@ public:
     // process number of such a folder entry, or nothing when the entry is not one of them.
     static std::string temporaryName(const std::string& fileName, long pid, unsigned counter);
     static std::optional<long> temporaryWriter(std::string_view entry, std::string_view fileName);
+    // Removes from directory the temporary files of fileName whose writers on this machine no
+    // longer run. Whoever makes such temporary files calls it before making one.
+    static void removeStaleTemporaries(const std::filesystem::path& directory,
+                                       const std::string& fileName);
 
 private:
     enum class Encoding { Utf8, Utf8Bom, Utf16LeBom, Gb18030 };
@@ -88,9 +96,6 @@ private:
     // The file existed but could not be read: saving would replace content we never saw.
     bool m_unreadable = false;
 
-    static bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes);
-    static void removeStaleTemporaries(const std::filesystem::path& directory,
-                                       const std::string& fileName);
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;
 };

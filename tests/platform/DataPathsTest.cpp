@@ -123,6 +123,29 @@ TEST_F(DataPathsTest, FirstStartSeedsTheUserFolderOnceAndNeverOverwritesIt)
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 }
 
+// The seeding's last step, both ways: it gives the copy the user's name, or leaves a file that
+// another start put there first untouched; the copy never ends up as a second link.
+TEST_F(DataPathsTest, TheFinishedCopyTakesTheNameOnlyWhereItIsFree)
+{
+    using detail::RenameCall;
+    for (const RenameCall call : {RenameCall::NoReplace, RenameCall::LinkThenUnlink}) {
+        fs::create_directories(userDir());
+        const fs::path copy = userDir() / ".config.ini.tmp";
+        const fs::path target = userDir() / "config.ini";
+        writeBytes(copy, "copy");
+        EXPECT_TRUE(detail::moveWithoutReplacing(copy, target, call));
+        EXPECT_EQ(readBytes(target), "copy");
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(fs::hard_link_count(target), 1u);
+
+        writeBytes(copy, "second copy");
+        EXPECT_TRUE(detail::moveWithoutReplacing(copy, target, call));
+        EXPECT_EQ(readBytes(target), "copy");
+        EXPECT_EQ(fs::hard_link_count(target), 1u);
+        fs::remove_all(userDir());
+    }
+}
+
 TEST_F(DataPathsTest, SeededCopiesOfReadOnlyDefaultsCanBeChanged)
 {
     fs::permissions(data() / "config.ini",

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "../ScopedEnv.h"
 #include "../TempDir.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,17 @@ TEST(IniEncodingTest, BytesThatDoNotDecodeSurviveARewrite)
     EXPECT_EQ(document.serialize(), odd + "B=1\r\n");
 }
 
+// The process number of a process that has ended (the child has been reaped).
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
 class IniSaveTest : public ::testing::Test
 {
 protected:
@@ -220,7 +232,17 @@ protected:
         return std::distance(std::filesystem::directory_iterator(dir.path()), {});
     }
 
+    // Recovery copies (and their temporary files) in the state folder.
+    std::ptrdiff_t recoveryFiles() const
+    {
+        std::error_code error;
+        return std::distance(std::filesystem::directory_iterator(stateHome / "virevur", error), {});
+    }
+
     TempDir dir;
+    // In-place saves keep their recovery copies here, not in the home of whoever runs the tests.
+    TempDir stateHome;
+    test::ScopedEnv stateEnv{"XDG_STATE_HOME", stateHome.path().c_str()};
 };
 
 TEST_F(IniSaveTest, SaveCreatesAndReplacesFilesWithoutLeftovers)
@@ -268,8 +290,10 @@ TEST_F(IniSaveTest, WritableFileInAFolderThatIsNotIsRewrittenInPlace)
     ::chmod(file.c_str(), 0664);
     const auto save = [&] { return writeProfileString(file, "C", "K", "1"); };
     if (::geteuid() == 0) {
-        // The test folder belongs to root and is closed to others; nobody owns only the file.
+        // The test folder belongs to root and is closed to others; nobody owns only the file
+        // (and its own state folder).
         ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(stateHome.path().c_str(), kNobody, kNobody), 0);
         EXPECT_EQ(runAsNobody(save), 0);
     } else {
         ::chmod(dir.path().c_str(), 0555);
@@ -281,6 +305,7 @@ TEST_F(IniSaveTest, WritableFileInAFolderThatIsNotIsRewrittenInPlace)
     EXPECT_EQ(info.st_mode & 07777, 0664u);
     EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? kNobody : ::geteuid());
     EXPECT_EQ(entries(), 1) << "no temporary file left behind";
+    EXPECT_EQ(recoveryFiles(), 0) << "the recovery copy is gone once the file is written";
 }
 
 // Every name of a hard-linked file shows the new settings: the file is rewritten, not replaced.
@@ -296,6 +321,51 @@ TEST_F(IniSaveTest, HardLinkedFileStaysOneFile)
     EXPECT_EQ(statOf(file).st_ino, inode);
     EXPECT_EQ(statOf(file).st_nlink, 2u);
     EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(recoveryFiles(), 0);
+}
+
+// Without a recovery copy an in-place rewrite could be cut by a kill: it is not started.
+TEST_F(IniSaveTest, InPlaceSaveWithoutAStateFolderLeavesTheFileAsItWas)
+{
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    std::filesystem::create_hard_link(file, dir / "other-name.ini");
+    writeBytes(stateHome / "not-a-folder", "");
+    const test::ScopedEnv blocked("XDG_STATE_HOME", (stateHome / "not-a-folder").c_str());
+    EXPECT_FALSE(writeProfileString(file, "C", "K", "1"));
+    EXPECT_EQ(readBytes(file), "[C]\r\nK=0\r\n");
+}
+
+// A save killed between linking its file to the data file's name and removing its temporary
+// name leaves a second link under that temporary name; the next save clears it first and so
+// replaces the file as usual instead of taking the in-place path for good.
+TEST_F(IniSaveTest, ALinkLeftUnderATemporaryNameIsClearedBeforeTheLinksAreCounted)
+{
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    const auto leftover = dir / IniDocument::temporaryName("config.ini", endedProcess(), 0);
+    std::filesystem::create_hard_link(file, leftover);
+    const ino_t inode = statOf(file).st_ino;
+    EXPECT_TRUE(writeProfileString(file, "C", "K", "1"));
+    EXPECT_EQ(readBytes(file), "[C]\r\nK=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_NE(statOf(file).st_ino, inode) << "replaced, not rewritten";
+    EXPECT_EQ(statOf(file).st_nlink, 1u);
+    EXPECT_EQ(entries(), 1);
+}
+
+// An older version's first start could leave such a link under a name of its own. Whose it is
+// cannot be told, so it stays; the saves keep going in place and keep the file whole.
+TEST_F(IniSaveTest, AnOlderSeedingsSecondLinkIsKeptAndSavesStayInPlace)
+{
+    const auto file = dir / "config.ini";
+    writeBytes(file, "[C]\r\nK=0\r\n");
+    const auto leftover = dir / ".config.ini.4242.0.tmp";
+    std::filesystem::create_hard_link(file, leftover);
+    EXPECT_TRUE(writeProfileString(file, "C", "K", "1"));
+    EXPECT_EQ(readBytes(leftover), "[C]\r\nK=1\r\n");
+    EXPECT_EQ(statOf(file).st_nlink, 2u);
+    EXPECT_EQ(recoveryFiles(), 0);
 }
 
 // A replaced file keeps its mode, and its owner and group as far as the saving user may set
@@ -322,17 +392,6 @@ TEST_F(IniSaveTest, ReplacementKeepsOwnerAndGroupWherePermitted)
     EXPECT_EQ(info.st_gid, kExtraGroup);
     EXPECT_EQ(info.st_mode & 07777, 0660u);
     EXPECT_EQ(entries(), 1);
-}
-
-// The process number of a process that has ended (the child has been reaped).
-pid_t endedProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
 }
 
 // A writer killed before its rename leaves its temporary file; the next save of the same file
