@@ -29,10 +29,10 @@ class MacroTable;
 // the activation answer (report ID 6, event 0).
 //
 // While the program's login session is not the active one at its seat (another user is in
-// front), presses are read and dropped: they are the other user's, and neither they nor a
-// function of this user's settings (input typed into the other session, a macro, a DPI step or
-// profile sent to the mouse under them) may be carried out. A macro that plays stops at the
-// switch. Presses count again once the session is active again.
+// front), presses are read and dropped: they are the other user's, and no function of this
+// user's buttons is carried out for them, neither into the other session (keys, macros, desktop
+// actions) nor on the mouse under the other user (DPI steps, the next profile). A macro that
+// plays stops at the switch. Presses count again once the session is active again.
 //
 // In the program it runs for the life of the process. Tests stop it with requestStop() and then
 // wake a blocked read (the simulated mouse's unplug or close does that).

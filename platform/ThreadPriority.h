@@ -12,10 +12,9 @@ inline constexpr int kDriverRealTimePriority = 10;
 
 // Raises the calling thread to the driver's scheduling priority: the real-time level above when
 // permitted (or the highest real-time level below it that the limit allows), else the lowest
-// nice value permitted, else nothing. Returns
-// whether any raise took effect. Never fails loudly: a thread that stays at normal priority
-// still works, only with a little more latency. Also asks for the finest timer precision, since
-// this thread times its work with sleeps.
+// nice value permitted, else nothing. Returns whether any raise took effect. Never fails loudly:
+// a thread that stays at normal priority still works, only with a little more latency. Also asks
+// for the finest timer precision, since this thread times its work with sleeps.
 //
 // The raise stays with the calling thread: threads and programs it starts begin with the
 // default policy and a nice value of at least 0, as if started from a normal thread.
