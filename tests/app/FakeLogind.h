@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 
 namespace virevur::test
 {
@@ -82,6 +83,10 @@ public:
     }
 
     enum class Announce { WithValue, Invalidated };
+    friend void PrintTo(Announce how, std::ostream* os)
+    {
+        *os << (how == Announce::WithValue ? "with the value" : "invalidated");
+    }
     // Switches the session and says so, as logind does on a switch of users at the seat.
     void setActive(const QString& name, bool active, Announce how = Announce::WithValue)
     {
