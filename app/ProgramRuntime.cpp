@@ -1,6 +1,7 @@
 #include "app/ProgramRuntime.h"
 
 #include "app/DbusNotifier.h"
+#include "app/LogindSession.h"
 #include "app/MouseChangeNotifier.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
@@ -39,7 +40,8 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& app
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input,
                                Shell& shell, DesktopNotifier* notifier, Clock* clock,
-                               std::unique_ptr<KeyboardCapture> capture)
+                               std::unique_ptr<KeyboardCapture> capture,
+                               const LoginSession* session)
     : m_input(input), m_shell(shell), m_clock(clock ? *clock : m_realClock),
       m_macros(std::make_unique<MacroTable>())
 {
@@ -64,9 +66,15 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
     m_indicators = std::make_unique<IndicatorThreads>(program.flags(), program.model(),
                                                       program.windowPort(), m_clock);
     m_driverServices = std::make_unique<ProfileDriverServices>(program.store(), program.uploader());
+    // After a switch to another user at the seat, the buttons' functions and macros wait until
+    // this user is back in front.
+    if (!session) {
+        m_ownSession = std::make_unique<LogindSession>(QDBusConnection::systemBus());
+        session = m_ownSession.get();
+    }
     m_driver = std::make_unique<DriverThread>(hid, program.link(), program.flags(), program.model(),
                                               *m_driverServices, *m_macros, m_input, m_shell,
-                                              program.windowPort(), m_clock);
+                                              program.windowPort(), m_clock, *session);
 
     ProgramServices& hooks = program.services();
     hooks.startDriverThread = [this] { m_driver->start(DriverThread::Priority::Highest); };

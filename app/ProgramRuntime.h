@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "platform/InputSynth.h"
 #include "platform/KeyboardCapture.h"
+#include "platform/LoginSession.h"
 #include "platform/Shell.h"
 #include "platform/TimeOfDayClock.h"
 #include "platform/linux/LinuxClock.h"
@@ -23,6 +24,7 @@ class IndicatorThreads;
 class DriverThread;
 class DriverServices;
 class DbusNotifier;
+class LogindSession;
 class DesktopNotifier;
 class MouseChangeNotifier;
 
@@ -37,10 +39,13 @@ public:
     // wait on; nullptr gives the real clock. Tests pass one whose waits they can cut short, so
     // the threads end without sitting out a blink burst. capture: the keyboard while a macro is
     // recorded; nullptr gives this session's (openKeyboardCapture), delivering on the window
-    // thread.
+    // thread. session: whether this user is in front at the seat, which the driver's functions
+    // and macros follow; nullptr gives logind's word on the system bus (always active where
+    // there is none).
     ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
                    DesktopNotifier* notifier = nullptr, Clock* clock = nullptr,
-                   std::unique_ptr<KeyboardCapture> capture = nullptr);
+                   std::unique_ptr<KeyboardCapture> capture = nullptr,
+                   const LoginSession* session = nullptr);
     // The portable layout of appDir.
     ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir, InputSynth& input,
                    Shell& shell, Clock* clock = nullptr,
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<MacroRecorder> m_recorder; // holds m_capture while recording: goes first
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
+    std::unique_ptr<LogindSession> m_ownSession;
     std::unique_ptr<DriverThread> m_driver;
     std::unique_ptr<DbusNotifier> m_ownNotifier;
     std::unique_ptr<MouseChangeNotifier> m_changeNotifier;

@@ -5,8 +5,9 @@
 //   build/bench/virevur_driver_bench
 //
 // prints, in one run: the report-to-first-input latency across threads (a thread wake-up), the
-// driver's own work per report, five plays of a 200-event macro with their figures each, and
-// one play per spin margin of the clock for tuning it.
+// driver's own work per report, five plays of a 200-event macro with their figures each (against
+// the schedule, between events, and what the machine's own wake-ups allow meanwhile), and one
+// play per spin margin of the clock for tuning it.
 #include "driver/DriverThread.h"
 #include "driver/MacroPlayer.h"
 #include "macros/MacroTable.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -137,11 +139,38 @@ MacroRecord benchMacro()
     return record;
 }
 
+// What the machine allows: the calling thread, raised as the driver thread is, sleeps to absolute
+// deadlines with the macro's delays (5 to 50 ms) and no spin, once per event. How late each
+// wake-up came (ms). A late wake-up moves no later deadline, so each stall counts once.
+std::vector<double> machineWakeUpLateness(const MacroRecord& record)
+{
+    std::vector<double> lateMs;
+    lateMs.reserve(record.eventCount);
+    raiseCurrentThreadPriority();
+    LinuxClock plainSleeps{std::chrono::nanoseconds(0)};
+    auto deadline = plainSleeps.now();
+    for (std::size_t k = 0; k < record.eventCount; ++k) {
+        deadline += std::chrono::milliseconds(record.delay(k));
+        plainSleeps.sleepUntil(deadline);
+        lateMs.push_back(Millis(plainSleeps.now() - deadline).count());
+    }
+    return lateMs;
+}
+
 // One play of the macro on a thread set up as the driver thread is in the program, on the
 // program's clock with the given spin margin (µs). Per play: the share of events within 1 ms
 // of their schedule (first event + the sum of the delays before it), the latest event, the
 // events more than 2 ms late, the drift at the end, the shortest pause against its delay, and
 // the playing thread's processor time.
+//
+// Against the schedule one stall of the machine counts many times over (the player catches up
+// by at most 1 ms per event), so the same play is also measured by its gaps: each pause after a
+// sent event against its delay, up to the next event or, for the last one, the end of the play
+// (gap_*: the share within 1 ms, the pauses more than 2 ms off, the largest error either way).
+// Meanwhile, on a thread of its own, the machine is measured under the same load: a thread at the
+// driver's level sleeping to as many absolute deadlines of the same delays without spinning
+// (machine_*: the share of wake-ups within 1 ms, the latest one). The player's gap share within
+// 1 ms should be at least the machine's share of wake-ups within 1 ms.
 void BM_MacroSchedule(benchmark::State& state)
 {
     const MacroRecord record = benchMacro();
@@ -151,6 +180,9 @@ void BM_MacroSchedule(benchmark::State& state)
         MacroPlayer player(input, clock);
         Clock_::time_point start, end;
         std::chrono::nanoseconds cpu{};
+        // The machine is probed while the macro plays, so both see the same load.
+        std::vector<double> machineLateMs;
+        std::thread probe([&] { machineLateMs = machineWakeUpLateness(record); });
         std::thread([&] {
             raiseCurrentThreadPriority();
             const auto cpuStart = threadCpuTime();
@@ -159,6 +191,7 @@ void BM_MacroSchedule(benchmark::State& state)
             end = Clock_::now();
             cpu = threadCpuTime() - cpuStart;
         }).join();
+        probe.join();
         const auto events = input.events();
         std::vector<double> lateMs;
         double shortestGapMs = 1e9;
@@ -173,18 +206,35 @@ void BM_MacroSchedule(benchmark::State& state)
             scheduled += delay;
             total += delay;
         }
-        const auto count = [&](auto predicate) {
-            return static_cast<double>(std::count_if(lateMs.begin(), lateMs.end(), predicate));
+        // The pause after each event until the next one, the last one until the play ended:
+        // one per event, as the machine's probe has one wake-up per event.
+        std::vector<double> gapErrorMs;
+        for (std::size_t k = 0; k < events.size(); ++k) {
+            const std::chrono::milliseconds delay(record.delay(k));
+            const auto pauseEnd = k + 1 < events.size() ? events[k + 1].at : end;
+            gapErrorMs.push_back(std::abs(Millis(pauseEnd - events[k].at - delay).count()));
+        }
+        const auto countIn = [](const std::vector<double>& values, auto predicate) {
+            return static_cast<double>(std::count_if(values.begin(), values.end(), predicate));
+        };
+        const auto count = [&](auto predicate) { return countIn(lateMs, predicate); };
+        const auto withinPct = [&](const std::vector<double>& values) {
+            return 100.0 * countIn(values, [](double ms) { return ms <= 1.0; }) /
+                   static_cast<double>(values.size());
         };
         const double wallMs = Millis(end - start).count();
-        state.counters["within_1ms_pct"] =
-            100.0 * count([](double ms) { return ms <= 1.0; }) / static_cast<double>(lateMs.size());
+        state.counters["within_1ms_pct"] = withinPct(lateMs);
         state.counters["max_late_ms"] = percentile(lateMs, 1.0);
         state.counters["over_2ms"] = count([](double ms) { return ms > 2.0; });
         state.counters["end_drift_ms"] = wallMs - static_cast<double>(total.count());
         state.counters["gap_vs_delay_min_ms"] = shortestGapMs;
         state.counters["cpu_ms"] = Millis(cpu).count();
         state.counters["cpu_pct"] = 100.0 * Millis(cpu).count() / wallMs;
+        state.counters["gap_within_1ms_pct"] = withinPct(gapErrorMs);
+        state.counters["gap_over_2ms"] = countIn(gapErrorMs, [](double ms) { return ms > 2.0; });
+        state.counters["gap_max_ms"] = percentile(gapErrorMs, 1.0);
+        state.counters["machine_within_1ms_pct"] = withinPct(machineLateMs);
+        state.counters["machine_max_late_ms"] = percentile(machineLateMs, 1.0);
     }
 }
 // The figures: five plays at the clock's own spin margin.

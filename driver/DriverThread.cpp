@@ -49,10 +49,11 @@ FunctionCode slotCode(const ProfileSettings& settings, int slot)
 
 DriverThread::DriverThread(HidBackend& hid, const DeviceLink& link, RuntimeFlags& flags,
                            SettingsModel& model, DriverServices& services, const MacroTable& macros,
-                           InputSynth& input, Shell& shell, WindowPort& window, Clock& clock)
+                           InputSynth& input, Shell& shell, WindowPort& window, Clock& clock,
+                           const LoginSession& session)
     : m_hid(hid), m_link(link), m_flags(flags), m_model(model), m_services(services),
       m_macros(macros), m_input(input), m_shell(shell), m_window(window), m_clock(clock),
-      m_player(input, clock)
+      m_session(session), m_player(input, clock, session)
 {
 }
 
@@ -107,6 +108,8 @@ void DriverThread::handleReport(std::span<const std::uint8_t> report)
     const std::uint8_t reportId = report.size() > 0 ? report[0] : 0;
     const std::uint8_t event = report.size() > 1 ? report[1] : 0;
     if (m_flags.driverEngaged.load()) {
+        if (!m_session.isActive())
+            return; // another user's press
         // Every slot is examined; two slots never share a button number, so at most one matches.
         for (int slot = 1; slot <= kButtonCount; ++slot) {
             if (event == kPressEventBase + deviceButtonNumber[static_cast<std::size_t>(slot - 1)])

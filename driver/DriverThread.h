@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Hid.h"
 #include "platform/InputSynth.h"
+#include "platform/LoginSession.h"
 #include "platform/Shell.h"
 #include "platform/WindowPort.h"
 #include "profiles/SettingsModel.h"
@@ -27,13 +28,21 @@ class MacroTable;
 // profile. After an upload with a software function it ignores presses until the mouse sends
 // the activation answer (report ID 6, event 0).
 //
+// While the program's login session is not the active one at its seat (another user is in
+// front), presses are read and dropped: they are the other user's, and no function of this
+// user's buttons is carried out for them, neither into the other session (keys, macros, desktop
+// actions) nor on the mouse under the other user (DPI steps, the next profile). A macro that
+// plays stops at the switch. Presses count again once the session is active again.
+//
 // In the program it runs for the life of the process. Tests stop it with requestStop() and then
 // wake a blocked read (the simulated mouse's unplug or close does that).
 //
 // Wiring in the program (all objects live as long as the main window):
 //   LinuxClock clock; OpenedInputSynth input (uinput or XTest); LinuxShell shell;
 //   ProfileDriverServices services{store, uploader};
-//   DriverThread driver{hid, link, flags, model, services, macros, input, shell, window, clock};
+//   LogindSession session{QDBusConnection::systemBus()};
+//   DriverThread driver{hid, link, flags, model, services, macros, input, shell, window, clock,
+//                       session};
 //   IndicatorThreads indicators{flags, model, window, clock};
 //   uploader.startBlinkThread = [&] { indicators.startBlinkThread(); };
 //   driver.start();               // first thing of the initialisation, before the device scan
@@ -53,14 +62,16 @@ public:
 
     DriverThread(HidBackend& hid, const DeviceLink& link, RuntimeFlags& flags, SettingsModel& model,
                  DriverServices& services, const MacroTable& macros, InputSynth& input,
-                 Shell& shell, WindowPort& window, Clock& clock);
+                 Shell& shell, WindowPort& window, Clock& clock,
+                 const LoginSession& session = alwaysActiveLoginSession());
     // Stops and joins a thread that was started and not joined (only tests get here: in the
     // program the thread lives as long as the process).
     ~DriverThread();
     DriverThread(const DriverThread&) = delete;
     DriverThread& operator=(const DriverThread&) = delete;
 
-    // Starts the thread; Highest raises it to the highest priority the system grants.
+    // Starts the thread; Highest raises it to the driver's priority (a moderate real-time level
+    // where the system grants one, else the lowest nice value it allows).
     void start(Priority priority = Priority::Highest);
     // The loop leaves after the read that is in progress returns. Any thread.
     void requestStop() { m_stopRequested.store(true); }
@@ -92,6 +103,7 @@ private:
     Shell& m_shell;
     WindowPort& m_window;
     Clock& m_clock;
+    const LoginSession& m_session;
     MacroPlayer m_player;
     std::atomic<bool> m_stopRequested{false};
     std::thread m_thread;

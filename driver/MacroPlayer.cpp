@@ -76,6 +76,10 @@ void MacroPlayer::play(const MacroRecord& record)
     for (unsigned pass = 0; pass < passes; ++pass) {
         Clock::TimePoint scheduled = m_clock.now();
         for (std::size_t k = 0; k < record.eventCount; ++k) {
+            // Checked before every event, so a switch to another user stops the play within
+            // one event; the rest of the macro is dropped, not kept for the return.
+            if (!m_session.isActive())
+                return;
             const MacroEvent event = record.event(k);
             sendEvent(event.code, event.action);
             const Clock::TimePoint sent = m_clock.now();

@@ -3,6 +3,7 @@
 #include "macros/MacroRecord.h"
 #include "platform/Clock.h"
 #include "platform/InputSynth.h"
+#include "platform/LoginSession.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +27,9 @@ class MacroTable;
 //
 // The pauses are waits for absolute deadlines (Clock::sleepUntil); how closely they are met is
 // the clock's business.
+//
+// Only the active login session's user may be typed at: a play stops, sending nothing more, as
+// soon as the session is found inactive before an event (a switch to another user meanwhile).
 class MacroPlayer
 {
 public:
@@ -34,7 +38,11 @@ public:
     // How much shorter than its delay a pause may be while the player catches up.
     static constexpr std::chrono::milliseconds kPauseGrace{1};
 
-    MacroPlayer(InputSynth& input, Clock& clock) : m_input(input), m_clock(clock) {}
+    MacroPlayer(InputSynth& input, Clock& clock,
+                const LoginSession& session = alwaysActiveLoginSession())
+        : m_input(input), m_clock(clock), m_session(session)
+    {
+    }
 
     // Plays a record the caller owns (a copy taken from the table).
     void play(const MacroRecord& record);
@@ -56,6 +64,7 @@ public:
 private:
     InputSynth& m_input;
     Clock& m_clock;
+    const LoginSession& m_session;
 };
 
 } // namespace virevur

@@ -1,5 +1,6 @@
 #include "platform/ThreadPriority.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <cerrno>
@@ -40,9 +41,9 @@ bool raiseCurrentThreadPriority()
     // sched_setscheduler rather than pthread_setschedparam, which takes no flags and whose
     // cached policy new threads would copy.
     //
-    // A real-time round-robin policy needs CAP_SYS_NICE or an RLIMIT_RTPRIO grant; try the highest
-    // priority first and step down to what the limit allows.
-    const int maxPriority = sched_get_priority_max(SCHED_RR);
+    // A real-time round-robin policy needs CAP_SYS_NICE or an RLIMIT_RTPRIO grant; try the
+    // driver's level first and step down to what the limit allows.
+    const int maxPriority = std::min(kDriverRealTimePriority, sched_get_priority_max(SCHED_RR));
     const int minPriority = sched_get_priority_min(SCHED_RR);
     for (int priority = maxPriority; priority >= minPriority && priority > 0; --priority) {
         sched_param param{};

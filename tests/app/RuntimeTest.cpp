@@ -1,7 +1,9 @@
 // The whole program on the simulated mouse: start-up, the activation click through the real
 // driver thread, a software function, and the close sequence.
+#include "FakeLogind.h"
 #include "PrivateSessionBus.h"
 #include "app/DbusNotifier.h"
+#include "app/LogindSession.h"
 #include "app/ProgramRuntime.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroRecorder.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 using namespace virevur;
@@ -122,6 +125,61 @@ TEST(ProgramRuntime, DpiChangesOutOfSightBecomeDesktopNotifications)
             std::lock_guard lock(program.model().settingsLock);
             EXPECT_EQ(program.model().workingSettings.DPI_LEVEL, 2);
         }
+
+        program.window().close();
+        mouse.unplug();
+        EXPECT_TRUE(waitFor([&] { return !program.flags().blinkRunning.load(); }, 5000));
+    }
+}
+
+std::size_t countCommand(const std::vector<std::vector<std::uint8_t>>& reports,
+                         std::uint8_t command)
+{
+    return static_cast<std::size_t>(
+        std::count_if(reports.begin(), reports.end(), [command](const auto& report) {
+            return report.size() > 1 && report[1] == command;
+        }));
+}
+
+// After a switch to another user at the seat (logind turns the session inactive), the mouse's
+// presses carry out nothing until this user is back in front.
+TEST(ProgramRuntime, ButtonsWaitWhileAnotherUserIsInFront)
+{
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    test::FakeLogind logind(bus, QStringLiteral("c1"));
+    ASSERT_TRUE(logind.serving());
+    ASSERT_TRUE(logind.addSession(QStringLiteral("c1"), true));
+    LogindSession session(bus.connect(QStringLiteral("runtime")));
+    ASSERT_TRUE(waitFor([&] { return session.state() == LogindSession::State::Following; }));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), dir.path()));
+    SimulatedMouse mouse;
+    RecordingInputSynth input;
+    RecordingShell shell;
+    {
+        ProgramRuntime runtime(mouse, ProgramPaths::fromAppDir(dir.path().toStdString()), input,
+                               shell, nullptr, nullptr, nullptr, &session);
+        Program& program = runtime.program();
+        ASSERT_TRUE(runtime.initialise());
+        mouse.clickButton(8); // the activation click
+        ASSERT_TRUE(waitFor([&] { return program.flags().driverEngaged.load(); }));
+
+        logind.setActive(QStringLiteral("c1"), false);
+        ASSERT_TRUE(waitFor([&] { return !session.isActive(); }));
+        mouse.clearRecords();
+        mouse.clickButton(8); // K4: DPI up, another user's press
+        ASSERT_TRUE(waitFor([&] { return mouse.pendingInputReports() == 0; }));
+        // The driver handles a report within microseconds of reading it.
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(countCommand(mouse.featureReports(), 0x09), 0u);
+
+        logind.setActive(QStringLiteral("c1"), true);
+        ASSERT_TRUE(waitFor([&] { return session.isActive(); }));
+        mouse.clickButton(8);
+        EXPECT_TRUE(waitFor([&] { return hasCommand(mouse.featureReports(), 0x09); }));
+        EXPECT_EQ(countCommand(mouse.featureReports(), 0x09), 1u);
 
         program.window().close();
         mouse.unplug();

@@ -6,6 +6,7 @@
 #include "platform/fake/RecordingInputSynth.h"
 #include "platform/fake/RecordingShell.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "platform/fake/SwitchableLoginSession.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ protected:
     RecordingShell shell;
     RecordingWindowPort window;
     ManualClock clock;
-    DriverThread driver{hid, link, flags, model, services, macros, input, shell, window, clock};
+    SwitchableLoginSession session;
+    DriverThread driver{hid,   link,  flags,  model, services, macros,
+                        input, shell, window, clock, session};
 };
 
 TEST_F(DriverTest, PressesWaitForTheActivationAnswer)
@@ -287,6 +290,79 @@ TEST_F(DriverTest, MacroCodePlaysTheMacro)
     EXPECT_EQ(clock.sleeps(), (std::vector<Clock::Duration>{30ms, 30ms}));
 }
 
+// After a switch to another user at the seat, the presses are that user's: no function of this
+// user's buttons is carried out, neither into the other session (keys, macros, desktop actions)
+// nor to the mouse under that user (DPI steps, profiles). Back in front, presses count again.
+TEST_F(DriverTest, WhileTheSessionIsInactivePressesAreDropped)
+{
+    macros.addMacro(u"m");
+    RecordingWindowPort editor;
+    macros.insertEvent(0, 0, 0x41, 1, editor);
+    setCode(1, 26); // mute
+    setCode(2, 31); // Ctrl+C
+    setCode(3, 35); // Alt+F4
+    setCode(6, 41); // the macro
+    setCode(7, 37); // lock
+    // K4 and K5 step the DPI level (factory roles).
+    const auto pressAll = [this] {
+        for (const int slot : {1, 2, 3, 4, 5, 6, 7})
+            press(slot);
+    };
+    session.setActive(false);
+    pressAll();
+    setCode(2, 40); // next profile
+    press(2);
+    EXPECT_TRUE(input.events().empty());
+    EXPECT_TRUE(services.calls().empty());
+    EXPECT_TRUE(shell.calls().empty());
+    EXPECT_TRUE(clock.sleeps().empty());
+    EXPECT_EQ(window.repaints(), 0);
+    EXPECT_EQ(model.currentProfile, 3);
+
+    session.setActive(true);
+    setCode(2, 31);
+    pressAll();
+    EXPECT_EQ(input.events().size(), 2u + 4u + 4u + 1u); // mute, Ctrl+C, Alt+F4, the macro
+    EXPECT_EQ(services.calls(), (Strings{"step 1", "send", "save 3", "step -1", "send", "save 3"}));
+    EXPECT_EQ(shell.calls(), (Strings{"lock"}));
+}
+
+// The activation answer only changes the driver's own state: it is taken in any session, so the
+// presses count as soon as this user is back in front.
+TEST_F(DriverTest, TheActivationAnswerIsTakenWhileTheSessionIsInactive)
+{
+    flags.driverEngaged = false;
+    session.setActive(false);
+    driver.handleReport(kActivation);
+    EXPECT_TRUE(flags.driverEngaged);
+    press(4);
+    EXPECT_TRUE(services.calls().empty());
+    session.setActive(true);
+    press(4);
+    EXPECT_EQ(services.calls(), (Strings{"step 1", "send", "save 3"}));
+}
+
+// A switch while a macro plays stops it at the next event: nothing more reaches the other user.
+TEST_F(DriverTest, AMacroStopsSendingWhenTheSessionTurnsInactive)
+{
+    macros.addMacro(u"m");
+    RecordingWindowPort editor;
+    for (int k = 0; k < 6; ++k)
+        macros.insertEvent(0, k, 0x41, static_cast<std::uint8_t>(1 + k % 2), editor);
+    setCode(6, 41);
+    int pauses = 0;
+    clock.onSleep = [&] {
+        if (++pauses == 2)
+            session.setActive(false);
+    };
+    press(6);
+    EXPECT_EQ(input.events().size(), 2u);
+    EXPECT_EQ(clock.sleeps().size(), 2u) << "the rest of the macro is not waited either";
+    session.setActive(true);
+    press(6);
+    EXPECT_EQ(input.events().size(), 2u + 6u) << "the next press plays the whole macro";
+}
+
 // The loop itself, on its own thread.
 class DriverLoopTest : public DriverTest
 {
@@ -318,6 +394,23 @@ TEST_F(DriverLoopTest, ReadsHandlesReportsInOrderAndStops)
     EXPECT_GE(clock.sleeps().size(), 4u);
     for (const auto slept : clock.sleeps())
         EXPECT_EQ(slept, DriverThread::kLoopPause);
+}
+
+// The session changes on the window thread while the driver thread reads.
+TEST_F(DriverLoopTest, FollowsTheSessionSetFromAnotherThread)
+{
+    link.readHandle = 5;
+    link.inputReportLength = 9;
+    setCode(2, 26);
+    session.setActive(false);
+    hid.push(pressOf(2));
+    driver.start(DriverThread::Priority::Normal);
+    ASSERT_TRUE(hid.waitUntilDrained(5s));
+    std::thread([&] { session.setActive(true); }).join();
+    hid.push(pressOf(2));
+    ASSERT_TRUE(input.waitForEvents(2, 5s));
+    ASSERT_TRUE(hid.waitUntilDrained(5s));
+    EXPECT_EQ(input.events().size(), 2u) << "only the press made in front counts";
 }
 
 TEST_F(DriverLoopTest, WithoutADeviceItRetriesEveryTwoMilliseconds)

@@ -3,6 +3,7 @@
 #include "platform/ScanCodes.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/fake/RecordingInputSynth.h"
+#include "platform/fake/SwitchableLoginSession.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,39 @@ TEST_F(MacroPlayerTest, RepeatRules)
         EXPECT_EQ(input.events().size(), 2 * c.passes) << int(c.mode) << " " << c.count;
         // Each pass ends with the last event's delay.
         EXPECT_EQ(clock.now() - Clock::TimePoint{}, 50ms * c.passes);
+    }
+}
+
+// Only the user in front is typed at. A play that finds the session inactive before an event
+// ends there, whatever passes remain; a play started while inactive sends nothing.
+TEST(MacroPlayerSessionTest, StopsAtTheFirstEventAfterTheSessionTurnedInactive)
+{
+    struct Case {
+        const char* name;
+        int switchAfterPause; // 0: inactive from the start
+        std::size_t events;   // sent before the stop
+    };
+    const MacroRecord macro = macroOf({{0x41, 1, 10}, {0x41, 2, 10}, {0xF0, 1, 10}}, 1, 3);
+    for (const Case c : {Case{"inactive from the start", 0, 0}, Case{"within a pass", 2, 2},
+                         Case{"between passes", 3, 3}, Case{"in the last pass", 8, 8}}) {
+        RecordingInputSynth input;
+        ManualClock clock;
+        SwitchableLoginSession session;
+        session.setActive(c.switchAfterPause != 0);
+        int pauses = 0;
+        clock.onSleep = [&] {
+            if (++pauses == c.switchAfterPause)
+                session.setActive(false);
+        };
+        MacroPlayer player{input, clock, session};
+        player.play(macro);
+        EXPECT_EQ(input.events().size(), c.events) << c.name;
+        EXPECT_EQ(clock.sleeps().size(), c.events) << c.name;
+        // Back in front, the next play is whole.
+        session.setActive(true);
+        input.clear();
+        player.play(macro);
+        EXPECT_EQ(input.events().size(), 9u) << c.name;
     }
 }
 

@@ -76,6 +76,38 @@ TEST(ThreadPriorityTest, ThreadsAndProgramsStartedFromTheRaisedThreadRunAtNormal
     expectNotRaised(program, "program");
 }
 
+// The driver thread runs real-time at a moderate level, below the kernel's interrupt threads (50):
+// a macro's spin-waits must never hold off the USB interrupt thread that brings the mouse's
+// reports. Its sleeps ask for the finest timer precision.
+TEST(ThreadPriorityTest, RaisedThreadRunsRealTimeBelowTheInterruptThreadsWithFineTimerSlack)
+{
+    bool raised = false;
+    int policy = -1;
+    sched_param param{};
+    int slack = 0;
+    bool levelGrantable = false;
+    std::thread([&] {
+        raised = raiseCurrentThreadPriority();
+        policy = ::sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+        ::sched_getparam(0, &param);
+        slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        sched_param level{};
+        level.sched_priority = kDriverRealTimePriority;
+        levelGrantable = ::sched_setscheduler(0, SCHED_RR, &level) == 0;
+    }).join();
+    // 1 ns as asked; kernels that give real-time threads no slack at all report 0.
+    EXPECT_LE(slack, 1);
+    if (!raised || policy != SCHED_RR)
+        GTEST_SKIP() << "this system grants no real-time policy";
+    EXPECT_GE(param.sched_priority, 1);
+    EXPECT_LE(param.sched_priority, kDriverRealTimePriority);
+    EXPECT_LE(kDriverRealTimePriority, 20);
+    // Where the system grants the driver's level, the thread has exactly that level.
+    if (levelGrantable) {
+        EXPECT_EQ(param.sched_priority, kDriverRealTimePriority);
+    }
+}
+
 struct LowerCase {
     const char* name;
     PlainRaise raise;
