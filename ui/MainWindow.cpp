@@ -49,6 +49,10 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
         if (hooks.openEventMenu)
             hooks.openEventMenu(screenPosition);
     };
+    m_preFilter->closeOpenLists = [this] {
+        if (m_pickers.isOpen())
+            m_pickers.close();
+    };
 }
 
 ZERA_VidurDlg::~ZERA_VidurDlg() = default;
