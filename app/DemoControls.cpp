@@ -57,6 +57,12 @@ DemoControls::DemoControls(SimulatedMouse& mouse, QWidget* parent)
     m_log->setMinimumSize(420, 240);
     layout->addWidget(m_log);
 
+    // The buttons play the mouse, not the keyboard: none takes the focus, so that Space or Return
+    // sent by the program (a macro fired from here) never presses the button clicked last, which
+    // would fire the macro again and again.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
+
     connect(&m_timer, &QTimer::timeout, this, &DemoControls::refreshLog);
     m_timer.start(100);
 }

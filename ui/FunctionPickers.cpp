@@ -5,6 +5,7 @@
 #include "ui/SkinText.h"
 #include "ui/WarningDlg.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,14 +65,48 @@ void PickerWindow::mouseMoveEvent(QMouseEvent* event)
 
 void PickerWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_host.routePointer(QEvent::MouseButtonPress, event->globalPosition().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_holdsPointer = true;
+    m_host.routePointer(QEvent::MouseButtonPress, event->globalPosition().toPoint());
 }
 
 void PickerWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_host.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    releasePointer();
+    m_host.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint());
+}
+
+void PickerWindow::handPointerTo(PickerWindow& heir)
+{
+    if (!m_holdsPointer || &heir == this)
+        return;
+    releasePointer();
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    // The window that took the press holds the pointer until the release; once it is hidden
+    // the release reaches no list and the choice is lost. The heir takes the pointer over
+    // while this one still holds it, so that no event falls between the two.
+    heir.m_holdsPointer = true;
+    heir.m_grabbed = true;
+    heir.grabMouse();
+}
+
+void PickerWindow::releasePointer()
+{
+    m_holdsPointer = false;
+    if (m_grabbed) {
+        m_grabbed = false;
+        releaseMouse();
+    }
+}
+
+void PickerWindow::hideEvent(QHideEvent* event)
+{
+    releasePointer();
+    QWidget::hideEvent(event);
 }
 
 void PickerWindow::keyPressEvent(QKeyEvent* event)
@@ -183,6 +218,8 @@ void CMenuDlg::closeSubPicker()
 {
     if (!m_subPicker)
         return;
+    // A press begun in the group and dragged back onto this list must still choose here.
+    m_subPicker->handPointerTo(*this);
     m_subPicker->hide();
     m_subPicker->deleteLater();
     m_subPicker = nullptr;

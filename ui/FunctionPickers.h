@@ -37,16 +37,30 @@ public:
     void leftButtonPressed(QPoint p);
     void leftButtonReleased(QPoint p);
 
+    // This list goes while the left button may be down: if the press was taken here, the
+    // pointer passes to heir, which keeps it until the release.
+    void handPointerTo(PickerWindow& heir);
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // The list covers its whole window: no background to erase first.
     void present(const QImage& list);
     virtual PickerPointerHandling& pointerHandling() = 0;
 
     FunctionPickerHost& m_host;
+
+private:
+    void releasePointer();
+
+    // The left button went down on this list (or a list that went before the release handed
+    // the pointer on): the window system sends the pointer here until the button comes up.
+    bool m_holdsPointer = false;
+    // Held through an explicit grab rather than the press's own.
+    bool m_grabbed = false;
 };
 
 // The sub-picker: a group of further functions, or the stored macros, beside the main picker.

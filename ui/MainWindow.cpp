@@ -3,8 +3,11 @@
 #include "ui/AboutDlg.h"
 #include "ui/SkinImages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +51,12 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     m_preFilter->rightButtonReleased = [this](QPoint screenPosition) {
         if (hooks.openEventMenu)
             hooks.openEventMenu(screenPosition);
+    };
+    // Windows of the program that close leave the pointer where it was; no move follows.
+    qApp->installEventFilter(this);
+    m_preFilter->closeOpenLists = [this] {
+        if (m_pickers.isOpen())
+            m_pickers.close();
     };
 }
 
@@ -123,6 +132,36 @@ void ZERA_VidurDlg::mouseMoveEvent(QMouseEvent* event)
     if (m_pickers.routePointer(QEvent::MouseMove, event->globalPosition().toPoint()))
         return;
     const QPoint p = event->position().toPoint();
+    m_pointer.pointerMoved(p.x(), p.y());
+}
+
+void ZERA_VidurDlg::enterEvent(QEnterEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    m_pointer.pointerMoved(p.x(), p.y());
+    QWidget::enterEvent(event);
+}
+
+bool ZERA_VidurDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        // After the hide has run its course: the window system then knows what lies under the
+        // pointer.
+        QMetaObject::invokeMethod(this, &ZERA_VidurDlg::followPointer, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void ZERA_VidurDlg::followPointer()
+{
+    if (!isVisible() || m_ended)
+        return;
+    const QPoint global = QCursor::pos();
+    // Another window of the program still under the pointer takes its moves itself.
+    if (QWindow* top = QGuiApplication::topLevelAt(global); top && top != windowHandle())
+        return;
+    const QPoint p = mapFromGlobal(global);
     m_pointer.pointerMoved(p.x(), p.y());
 }
 

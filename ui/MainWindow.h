@@ -101,6 +101,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    // Watches the program's other windows: when one goes (a list, a menu, a dialog), the
+    // pointer may be over this window without having moved.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // PointerActions
@@ -138,6 +142,9 @@ private:
     void startIndicatorThread() override;
 
     void advancedAction(int entry);
+    // The hovers follow where the pointer is now, when this window is the one under it (a
+    // window closed over it, or it came back under a pointer that did not move).
+    void followPointer();
 
     const SkinLayout& m_layout;
     ProfileStore& m_store;

@@ -77,6 +77,9 @@ bool MessagePreFilter::eventFilter(QObject* watched, QEvent* event)
             }
             recordKeyMessage(recorded);
         }
+        if (type == QEvent::KeyPress && message.firstParameter == kVirtualKeyEscape &&
+            closeOpenLists)
+            closeOpenLists();
         return keyRuleConsumes(message);
     }
     if (type == QEvent::MouseButtonRelease && !isRecording &&

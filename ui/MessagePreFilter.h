@@ -26,7 +26,9 @@ KeyMessage keyMessageOf(const QKeyEvent& event);
 //   1. while a recording runs, key messages go to recordKeyMessage (see recordedVirtualKey);
 //   2. while the advanced page shows and no recording runs, a right-button release goes to
 //      rightButtonReleased with its screen position;
-//   3. the general key rule (keyRuleConsumes): a consumed key event is dispatched to no widget.
+//   3. an Escape key-down puts the open pop-up lists away (closeOpenLists): the main window keeps
+//      the keyboard while they are open, so the lists never see the key themselves;
+//   4. the general key rule (keyRuleConsumes): a consumed key event is dispatched to no widget.
 // Everything else is dispatched as usual. Events of other windows (dialogs, menus) are not
 // touched. Installed on the application; window thread.
 class MessagePreFilter : public QObject
@@ -44,6 +46,8 @@ public:
     std::function<std::uint32_t(const QKeyEvent&)> recordedVirtualKey;
     std::function<bool()> advancedPageShown;
     std::function<void(QPoint screenPosition)> rightButtonReleased;
+    // Closes the lists that are open, if any.
+    std::function<void()> closeOpenLists;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,9 @@
 // The DPI rows of the default skin through the real window: every column of a row, up to the
-// edges where two stops meet, chooses a stop; none lets a press fall through to a window drag.
+// edges where two stops meet, and every column of a knob, chooses a stop; none lets a press fall
+// through to a window drag.
 #include "tests/e2e/ProgramUnderX.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,17 @@ TEST(DpiRowE2e, EdgesOfEveryStopChooseThatStop)
         if (i + 1 < entries.size())
             probes.push_back({stop.x + stop.width, i + 1});
     }
+    // The knob on the last stop of the row: drawn seven pixels right of the stop, over as much
+    // of the stop's size as its picture has. A press on any of it chooses that stop; its right
+    // end once lay past the row, where a press dragged the window.
+    const QImage knob(QString::fromStdString((app.appDir() / "skins" / "dpi_slider.jpg").string()));
+    ASSERT_FALSE(knob.isNull());
+    const SkinEntry& last = layout.mainEntries[entries.back()];
+    const int knobLeft = last.x + 7;
+    const int knobRight = knobLeft + std::min(last.width, knob.width()) - 1;
+    for (const int x : {knobLeft, (knobLeft + knobRight) / 2, knobRight - 6, knobRight})
+        probes.push_back({x, entries.size() - 1});
+
     const SkinEntry& first = layout.mainEntries[entries.front()];
     const int y = first.y + first.height / 2;
     for (const Probe& probe : probes) {

@@ -1,9 +1,16 @@
 // The main page through the real window: XTest pointer and key events in, config.ini and the
 // reports the mouse got out.
 #include "platform/IniFile.h"
+#include "tests/QtTestSupport.h"
 #include "tests/e2e/ProgramUnderXTest.h"
+#include "ui/ProgramIcon.h"
+
+#include <QIcon>
+#include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <X11/keysym.h>
 
@@ -44,6 +51,34 @@ TEST_F(MainPageE2e, EnterAndEscapeLeaveTheWindowOpen)
     app->tapKey(XK_Escape);
     EXPECT_FALSE(app->program().ended());
     EXPECT_TRUE(app->program().window().isVisible());
+}
+
+// The desktop shows the window with the program's icon (taskbar, window switcher): the window
+// carries it in every size the executable has, pixel for pixel.
+TEST_F(MainPageE2e, TheWindowCarriesTheProgramIconInEverySize)
+{
+    QWidget& window = app->program().window();
+    const QIcon icon = programIcon();
+    ASSERT_FALSE(icon.availableSizes().isEmpty());
+    std::vector<XTestDriver::WindowIcon> icons;
+    ASSERT_TRUE(waitFor([&] {
+        icons = app->x().windowIcons(window.winId());
+        return !icons.empty();
+    })) << "the window has an icon property";
+    for (const QSize& size : icon.availableSizes()) {
+        const auto shown = std::find_if(icons.begin(), icons.end(), [&](const auto& i) {
+            return i.width == size.width() && i.height == size.height();
+        });
+        ASSERT_NE(shown, icons.end()) << size.width() << " pixels";
+        const QImage expected = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(expected.size(), size);
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (shown->pixels[std::size_t(y * size.width() + x)] != expected.pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << size.width() << " pixels";
+    }
 }
 
 TEST_F(MainPageE2e, DpiStopPressSetsTheLevelsStep)

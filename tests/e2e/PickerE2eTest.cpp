@@ -7,9 +7,12 @@
 #include "ui/FunctionPickers.h"
 #include "ui/WarningDlg.h"
 
+#include <QPointer>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace virevur::test
 {
@@ -97,6 +100,60 @@ TEST_F(PickerE2e, MainPickerThenSubPickerAssignAndTheLabelsRepaint)
     EXPECT_EQ(configValue("Config1", "K5"), "33");
 }
 
+// A press in the second list dragged back onto an item of the first: the hover change there
+// puts the second list away while the button is still down, and the release over items 1–6
+// must still assign, as it does when the press began in the first list.
+TEST_F(PickerE2e, PressInTheSecondListReleasedOnAnItemOfTheFirstAssigns)
+{
+    app->clickEntry(entry(21)); // K5
+    ASSERT_TRUE(pickers().isOpen());
+    CMenuDlg& menu = *pickers().mainPicker();
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
+    const int h = menu.controller().geometry().itemHeight;
+    app->moveToScreen(itemCentre(menu, 10, h));
+    ASSERT_NE(menu.subPicker(), nullptr);
+    CSubMenuDlg& sub = *menu.subPicker();
+    ASSERT_TRUE(waitFor([&] { return sub.isVisible(); }));
+    app->moveToScreen(QPoint(sub.mapToGlobal(QPoint(5, 0)).x(), itemCentre(menu, 10, h).y()));
+    app->moveToScreen(itemCentre(sub, 4, sub.controller().geometry().itemHeight));
+
+    app->press();
+    // Back across the first list's group items (each opens and closes a group) to item 3.
+    app->moveToScreen(itemCentre(menu, 9, h));
+    app->moveToScreen(itemCentre(menu, 3, h));
+    app->release();
+    EXPECT_EQ(settings().K5, 3);
+    EXPECT_FALSE(pickers().isOpen());
+    EXPECT_TRUE(labelShowsCurrentState(entry(21)));
+}
+
+// The same press carried onto another group's list: its release there chooses in that list.
+TEST_F(PickerE2e, PressInTheSecondListReleasedInAnotherGroupChoosesThere)
+{
+    app->clickEntry(entry(21));
+    ASSERT_TRUE(pickers().isOpen());
+    CMenuDlg& menu = *pickers().mainPicker();
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
+    const int h = menu.controller().geometry().itemHeight;
+    app->moveToScreen(itemCentre(menu, 10, h));
+    ASSERT_NE(menu.subPicker(), nullptr);
+    app->moveToScreen(
+        QPoint(menu.subPicker()->mapToGlobal(QPoint(5, 0)).x(), itemCentre(menu, 10, h).y()));
+    app->moveToScreen(itemCentre(*menu.subPicker(), 4, h));
+
+    app->press();
+    app->moveToScreen(itemCentre(menu, 8, h)); // the media group opens beside item 8
+    ASSERT_NE(menu.subPicker(), nullptr);
+    CSubMenuDlg& media = *menu.subPicker();
+    ASSERT_EQ(media.controller().mainItem(), 8);
+    ASSERT_TRUE(waitFor([&] { return media.isVisible(); }));
+    app->moveToScreen(QPoint(media.mapToGlobal(QPoint(5, 0)).x(), itemCentre(menu, 8, h).y()));
+    app->moveToScreen(itemCentre(media, 2, media.controller().geometry().itemHeight));
+    app->release();
+    EXPECT_EQ(settings().K5, 22);
+    EXPECT_FALSE(pickers().isOpen());
+}
+
 TEST_F(PickerE2e, ANewClickOnTheMainPageClosesTheOpenPicker)
 {
     app->clickEntry(entry(20));
@@ -105,6 +162,39 @@ TEST_F(PickerE2e, ANewClickOnTheMainPageClosesTheOpenPicker)
     EXPECT_FALSE(pickers().isOpen());
     EXPECT_EQ(settings().dpiStep(0), 3);
     EXPECT_EQ(settings().K4, 17);
+}
+
+// The main window keeps the keyboard while the lists are open, and its key rule keeps Escape
+// from its widgets: Escape still puts the open lists away, and nothing else.
+TEST_F(PickerE2e, EscapePutsTheOpenListsAwayAndNothingElse)
+{
+    const ProfileSettings before = settings();
+    app->clickEntry(entry(20));
+    ASSERT_TRUE(pickers().isOpen());
+    CMenuDlg& menu = *pickers().mainPicker();
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
+    const int h = menu.controller().geometry().itemHeight;
+    app->moveToScreen(itemCentre(menu, 10, h));
+    ASSERT_NE(menu.subPicker(), nullptr);
+    QPointer<CSubMenuDlg> sub = menu.subPicker();
+    ASSERT_TRUE(waitFor([&] { return sub && sub->isVisible(); }));
+    ASSERT_TRUE(window().isActiveWindow()) << "the main window holds the keyboard";
+
+    app->tapKey(XK_Escape);
+    EXPECT_FALSE(pickers().isOpen());
+    EXPECT_TRUE(!sub || !sub->isVisible());
+    EXPECT_EQ(settings(), before);
+    EXPECT_FALSE(app->program().ended());
+    EXPECT_TRUE(window().isVisible());
+
+    // The next label click opens the list again, and an Escape without a list changes nothing.
+    app->clickEntry(entry(21));
+    EXPECT_TRUE(pickers().isOpen());
+    app->tapKey(XK_Escape);
+    EXPECT_FALSE(pickers().isOpen());
+    app->tapKey(XK_Escape);
+    EXPECT_EQ(settings(), before);
+    EXPECT_TRUE(window().isVisible());
 }
 
 // The only left-click button: the warning comes first, at the label's bottom-left corner.

@@ -3,6 +3,7 @@
 #include "platform/linux/X11InputSynth.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -52,6 +53,39 @@ bool XTestDriver::isViewable(unsigned long window)
     XWindowAttributes attributes;
     return XGetWindowAttributes(m_display, window, &attributes) &&
            attributes.map_state == IsViewable;
+}
+
+std::vector<XTestDriver::WindowIcon> XTestDriver::windowIcons(unsigned long window)
+{
+    std::vector<WindowIcon> icons;
+    if (!m_display)
+        return icons;
+    const Atom property = XInternAtom(m_display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, window, property, 0, 1L << 24, False, XA_CARDINAL, &type,
+                           &format, &count, &remaining, &data) != Success ||
+        !data)
+        return icons;
+    // Format 32 arrives as longs, whatever their size on this machine.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; format == 32 && i + 2 <= count;) {
+        WindowIcon icon{static_cast<int>(values[i]), static_cast<int>(values[i + 1]), {}};
+        const unsigned long size =
+            static_cast<unsigned long>(icon.width) * static_cast<unsigned long>(icon.height);
+        i += 2;
+        if (size > count - i)
+            break;
+        for (unsigned long j = 0; j < size; ++j)
+            icon.pixels.push_back(static_cast<std::uint32_t>(values[i + j]));
+        i += size;
+        icons.push_back(std::move(icon));
+    }
+    XFree(data);
+    return icons;
 }
 
 bool XTestDriver::key(unsigned long keysym, bool press)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct _XDisplay; // Xlib's Display, kept out of this header (its macros clash with Qt and gtest)
 
@@ -39,6 +41,15 @@ public:
 
     // Whether the server shows the window: it and all its ancestors are mapped.
     bool isViewable(unsigned long window);
+
+    // The icons a window gives the desktop (its _NET_WM_ICON property), each as its width,
+    // height and ARGB pixels, row by row. Empty when the window has none.
+    struct WindowIcon {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::vector<WindowIcon> windowIcons(unsigned long window);
 
 private:
     bool key(unsigned long keysym, bool press);

@@ -50,6 +50,7 @@ protected:
         filter.rightButtonReleased = [this](QPoint at) { rightClicks.push_back(at); };
         filter.recording = [this] { return isRecording; };
         filter.recordKeyMessage = [this](const KeyMessage& m) { recorded.push_back(m); };
+        filter.closeOpenLists = [this] { ++listClosings; };
     }
 
     // A key event as the window system delivers it: to the window, which hands it on.
@@ -72,6 +73,7 @@ protected:
     bool isRecording = false;
     std::vector<QPoint> rightClicks;
     std::vector<KeyMessage> recorded;
+    int listClosings = 0;
 };
 
 TEST_F(MessagePreFilterTest, EnterAndEscapeDownsAndF10NeverReachTheControls)
@@ -93,6 +95,24 @@ TEST_F(MessagePreFilterTest, EnterAndEscapeDownsAndF10NeverReachTheControls)
         EXPECT_EQ(field->presses + field->releases - before, c.reaches ? 1 : 0)
             << c.key << (c.type == QEvent::KeyPress ? " down" : " up");
     }
+}
+
+// The key rule keeps Escape from every widget, the open lists included: the look before
+// dispatch puts them away on each Escape key-down, recording or not, and on no other key.
+TEST_F(MessagePreFilterTest, EscapeDownsPutTheOpenListsAway)
+{
+    key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(listClosings, 1);
+    key(QEvent::KeyRelease, Qt::Key_Escape);
+    key(QEvent::KeyPress, Qt::Key_Return);
+    key(QEvent::KeyPress, Qt::Key_A);
+    EXPECT_EQ(listClosings, 1);
+    isRecording = true;
+    key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(listClosings, 2);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().firstParameter, kVirtualKeyEscape) << "and recorded as well";
+    EXPECT_EQ(field->presses, 1) << "only the A reached the field";
 }
 
 TEST_F(MessagePreFilterTest, KeyMessagesCarryTheVirtualKeyAndTheSystemKinds)

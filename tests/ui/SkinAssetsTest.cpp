@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,11 +148,34 @@ TEST_F(GeneratedSkin, PicturesShareTheirScreensSizeAndHoldEveryArea)
     }
     EXPECT_TRUE(shape.paintRegion.contains(toQRect(s_layout.repeatCountEditRect).center()));
 
-    // The knob covers the area of every DPI stop.
+    // The knob covers every DPI stop from where it lands, seven pixels right of the stop's left
+    // edge, to the stop's right edge.
     const QImage knob = picture("dpi_slider.jpg");
     for (int i = 45; i <= 64; ++i) {
-        EXPECT_GE(knob.width(), s_layout.mainEntries[i].width);
+        EXPECT_GE(knob.width(), s_layout.mainEntries[i].width - 7);
         EXPECT_GE(knob.height(), s_layout.mainEntries[i].height);
+    }
+}
+
+// The program draws a level's knob over a copy of the chosen stop's size, seven pixels right of
+// the stop (as much of it as the picture has): every pixel of a knob, wherever it lands, lies
+// on a stop of its row, so a press on a knob chooses a stop and never drags the window.
+TEST_F(GeneratedSkin, EveryKnobLiesOnTheStopsOfItsRow)
+{
+    const QImage knob = picture("dpi_slider.jpg");
+    ASSERT_FALSE(knob.isNull());
+    for (int level = 0; level < 4; ++level) {
+        QRegion row;
+        for (int step = 0; step < 5; ++step)
+            row += toQRect(s_layout.mainEntries[std::size_t(45 + 5 * level + step)]);
+        for (int step = 0; step < 5; ++step) {
+            const QRect stop = toQRect(s_layout.mainEntries[std::size_t(45 + 5 * level + step)]);
+            const QRect drawn(stop.x() + 7, stop.y(), std::min(stop.width(), knob.width()),
+                              std::min(stop.height(), knob.height()));
+            EXPECT_EQ(QRegion(drawn).subtracted(row), QRegion())
+                << "level " << level << " step " << step << ": knob at " << drawn.x() << ".."
+                << drawn.right() << ", row ends at " << row.boundingRect().right();
+        }
     }
 }
 

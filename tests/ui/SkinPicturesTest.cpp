@@ -139,8 +139,9 @@ TEST(MainPagePictures, RoundMarksFitInsideTheirAreas)
 }
 
 // What the program draws on a DPI stop, the knob of the level and the stop's mark in every
-// state, lies inside the stop and centred on it, and the stops of a row touch: a press on
-// anything drawn along a row chooses a stop and never falls through to a window drag.
+// state, lies inside the stop and centred on the stop's first knob width (all of it but on the
+// last, wider stop of a row), and the stops of a row touch: a press on anything drawn along a
+// row chooses a stop and never falls through to a window drag.
 TEST(MainPagePictures, StopsTouchAndCarryKnobAndMarksCentred)
 {
     const Design& d = design();
@@ -173,7 +174,7 @@ TEST(MainPagePictures, StopsTouchAndCarryKnobAndMarksCentred)
             const auto outside = std::count_if(placed.begin(), placed.end(),
                                                [&](const QPoint& p) { return !stop.contains(p); });
             EXPECT_EQ(outside, 0) << "knob pixels off level " << k << "'s stop at " << stop.x();
-            EXPECT_TRUE(near(centreOf(placed), QRectF(stop).center())) << "knob at " << stop.x();
+            EXPECT_TRUE(near(centreOf(placed), stopMarkCentre(stop))) << "knob at " << stop.x();
         }
 
         // Marks: where the pointed-at and selected pictures differ from the plain one along the
@@ -198,7 +199,7 @@ TEST(MainPagePictures, StopsTouchAndCarryKnobAndMarksCentred)
             EXPECT_EQ(outside, 0) << "mark pixels between or beside level " << k << "'s stops";
             for (std::size_t i = 0; i < stops.size(); ++i) {
                 ASSERT_FALSE(marks[i].empty());
-                EXPECT_TRUE(near(centreOf(marks[i]), QRectF(stops[i]).center()))
+                EXPECT_TRUE(near(centreOf(marks[i]), stopMarkCentre(stops[i])))
                     << "mark of level " << k << " stop at " << stops[i].x();
             }
         }
@@ -216,10 +217,12 @@ TEST(MainPagePictures, KnobContinuesTheTrackAtEveryStop)
         if (area.look != Look::Stop)
             continue;
         const QRect r = area.rect;
-        ASSERT_EQ(knob.size(), r.size());
+        // The copy has the stop's size, cut to the picture's.
+        ASSERT_EQ(knob.height(), r.height());
+        ASSERT_GE(r.width(), knob.width());
         int seams = 0;
         for (int y = 0; y < r.height(); ++y)
-            for (int x : {0, r.width() - 1})
+            for (int x : {0, knob.width() - 1})
                 if (knob.pixel(x, y) != page.pixel(r.x() + 7 + x, r.y() + y))
                     ++seams;
         EXPECT_EQ(seams, 0) << "stop " << area.key;

@@ -1,5 +1,6 @@
 #include "SkinDesign.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace skingen
@@ -19,7 +20,9 @@ Design makeDesign()
     d.mainPicker = QSize(150, 10 * d.pickerItemHeight + 1);
     d.subPicker = QSize(150, 12 * d.pickerItemHeight + 1);
     // DPI stops touch their neighbours, so no press between two stops falls through to a window
-    // drag; the knob has the size of a stop.
+    // drag; the knob has the size of a stop. The program draws the knob kKnobOffset pixels right
+    // of its stop, so on the last stop of a row it reaches that far past the stop's own width:
+    // the last stop is that much wider, and a press anywhere on a knob chooses a stop.
     constexpr int kStopWidth = 36;
     d.knob = QSize(kStopWidth, 26);
 
@@ -66,9 +69,9 @@ Design makeDesign()
         add(m, 41 + k, "level select", {528, y, 26, 26}, "", Look::Radio, k);
         for (int position = 0; position < 5; ++position) {
             const int step = kDpiStepAtPosition[position];
+            const int width = position == 4 ? kStopWidth + kKnobOffset : kStopWidth;
             add(m, 45 + 5 * k + step, "dpi stop",
-                {566 + kStopWidth * position, y, kStopWidth, d.knob.height()}, "", Look::Stop,
-                step);
+                {566 + kStopWidth * position, y, width, d.knob.height()}, "", Look::Stop, step);
         }
         add(m, 65 + k, "level current", {535, y + 7, 12, 12}, "", Look::RadioDot, k);
     }
@@ -166,6 +169,12 @@ Design makeDesign()
 }
 
 } // namespace
+
+QPointF stopMarkCentre(const QRect& stop)
+{
+    const int width = std::min(stop.width(), design().knob.width());
+    return QRectF(stop.x(), stop.y(), width, stop.height()).center();
+}
 
 const Design& design()
 {

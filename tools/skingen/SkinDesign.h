@@ -4,6 +4,7 @@
 // writes comes from here, so what a page shows and where the window reacts cannot drift apart.
 
 #include <QColor>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -76,6 +77,10 @@ inline constexpr int kDpiStepAtPosition[5] = {1, 2, 3, 4, 0};
 // (the knob picture's top-left corner at the area's x + kKnobOffset, its y), so the knob picture
 // carries its disc that far left of its own centre to sit centred on the stop.
 inline constexpr int kKnobOffset = 7;
+
+// Where the knob's disc and a stop's mark sit on a DPI stop: the middle of the stop's first
+// knob width (the last stop of a row is wider than the knob, to take presses on the whole knob).
+QPointF stopMarkCentre(const QRect& stop);
 
 const Design& design();
 

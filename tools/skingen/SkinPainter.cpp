@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace skingen
 {
 
@@ -306,8 +308,9 @@ void drawRadio(QPainter& p, const QRect& r, State s)
 
 void drawStop(QPainter& p, const QRect& r, State s)
 {
-    // The mark sits in the middle of the stop, where the knob lands (paintKnob).
-    const QPointF c = QRectF(r).center();
+    // The mark sits where the knob lands (paintKnob): in the middle of the stop's first knob
+    // width, which is the whole stop but on the last, wider one of a row.
+    const QPointF c = stopMarkCentre(r);
     switch (s) {
     case State::Normal:
         dot(p, c, 3, palette::textDim);
@@ -524,12 +527,13 @@ QImage paintMainPage(State s)
         // and carries a piece of track), so no stub of it shows past the last stop; it starts
         // with the first stop, so that it reaches about as far past the first mark as past
         // the last.
-        p.drawLine(QPointF(first.left(), y), QPointF(last.left() + kKnobOffset + last.width(), y));
+        p.drawLine(QPointF(first.left(), y),
+                   QPointF(last.left() + kKnobOffset + std::min(last.width(), d.knob.width()), y));
         p.restore();
         // The values under the stops, left to right.
         for (int position = 0; position < 5; ++position) {
             const QRect stop = areaOf(d.main, 45 + 5 * k + kDpiStepAtPosition[position]).rect;
-            staticText(p, QRect(stop.x(), stop.bottom() + 1, stop.width(), 14),
+            staticText(p, QRect(stop.x(), stop.bottom() + 1, d.knob.width(), 14),
                        QString::fromUtf8(values[position]), palette::textDim, uiFont(10),
                        Qt::AlignCenter);
         }

@@ -41,9 +41,11 @@ const Screen kPickerScreens[] = {
 constexpr const char* kKnob = "dpi_slider.jpg";
 constexpr const char* kDefaultMacros = "defMacro.dat";
 
-// The DPI stops on whose left the knob is drawn, a copy of their size from its top-left corner.
+// The DPI stops over which the knob is drawn, a copy of their size from its top-left corner
+// placed kKnobOffset pixels right of the stop's left edge.
 constexpr int kFirstDpiStop = 45;
 constexpr int kLastDpiStop = 64;
+constexpr int kKnobOffset = 7;
 
 // The function names a picker shows (the codes it offers and the captions of its groups).
 bool pickerShowsName(int code)
@@ -268,9 +270,12 @@ private:
         const std::optional<PictureSize> knob = picture(kKnob);
         if (!knob)
             return;
+        // The knob must fill each stop from where it lands to the stop's right edge. A stop
+        // may be wider than that (the last one of a row takes the presses on the knob's part
+        // beyond the row); the copy then ends with the picture.
         PictureSize largest;
         for (const PictureSize& stop : stops) {
-            largest.width = std::max(largest.width, stop.width);
+            largest.width = std::max(largest.width, std::max(stop.width - kKnobOffset, 1));
             largest.height = std::max(largest.height, stop.height);
         }
         if (knob->width < largest.width || knob->height < largest.height)
