@@ -9,6 +9,7 @@
 #include "platform/fake/RecordingShell.h"
 #include "platform/fake/RecordingWindowPort.h"
 #include "platform/fake/SimulatedMouse.h"
+#include "tests/MacroFileContents.h"
 #include "tests/QtTestSupport.h"
 #include "ui/MacroEditorPage.h"
 
@@ -26,18 +27,6 @@ namespace
 {
 
 constexpr std::uint8_t kA = 65;
-
-// The macros of a macro file, in slot order.
-std::vector<MacroRecord> macrosIn(const std::filesystem::path& file)
-{
-    MacroTable table;
-    RecordingWindowPort silent;
-    EXPECT_TRUE(loadMacroFile(table, file, silent));
-    std::vector<MacroRecord> records;
-    for (int slot = 0; slot < table.macroCount(); ++slot)
-        records.push_back(table.record(slot));
-    return records;
-}
 
 class MacroEditEndingTest;
 

@@ -3,6 +3,7 @@
 #include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "tests/MacroFileContents.h"
 #include "tests/QtTestSupport.h"
 #include "tests/e2e/AdvancedPageE2eTest.h"
 
@@ -21,18 +22,6 @@ namespace
 class MacroEditorE2e : public AdvancedPageE2eTest
 {
 protected:
-    // The macros a macro file holds, in slot order.
-    static std::vector<MacroRecord> macrosIn(const std::filesystem::path& file)
-    {
-        MacroTable table;
-        RecordingWindowPort silent;
-        EXPECT_TRUE(loadMacroFile(table, file, silent));
-        std::vector<MacroRecord> records;
-        for (int slot = 0; slot < table.macroCount(); ++slot)
-            records.push_back(table.record(slot));
-        return records;
-    }
-
     QByteArray fileBytes(const char* name)
     {
         QFile file(QString::fromStdString(app->file(name).string()));
