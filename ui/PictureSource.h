@@ -31,8 +31,7 @@ private:
     QImage m_last;
 };
 
-// Pictures through the shared PictureCache: a picture is decoded again only when its file
-// changed on disk, so a replaced picture still shows at the next paint.
+// Pictures through the shared PictureCache: each picture is decoded once per load of the skin.
 class CachedPictures : public PictureSource
 {
 public:

@@ -1,6 +1,5 @@
 #include "ui/SkinImages.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <vector>
@@ -10,17 +9,9 @@ namespace virevur
 
 const QImage& PictureCache::picture(const QString& path)
 {
-    Entry& entry = m_entries[path];
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        // Forget a vanished file, so that a file put back later is decoded again.
-        entry = Entry{};
-        return entry.image;
-    }
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    if (entry.size == size && entry.modified == modified)
-        return entry.image;
+    const auto found = m_entries.find(path);
+    if (found != m_entries.end())
+        return found->second.image;
 
     QImageReader reader(path);
     // Skin pictures are drawn pixel for pixel; EXIF rotation of a JPEG must not turn them.
@@ -30,10 +21,7 @@ const QImage& PictureCache::picture(const QString& path)
     // One pixel format for every picture keeps copies between pictures plain memory copies.
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    entry.size = size;
-    entry.modified = modified;
-    entry.image = std::move(image);
-    return entry.image;
+    return m_entries[path].image = std::move(image);
 }
 
 void PictureCache::clear()

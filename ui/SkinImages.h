@@ -4,7 +4,6 @@
 #include "ui/SkinLayout.h"
 
 #include <QBitmap>
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -18,14 +17,16 @@
 namespace virevur
 {
 
-// Decoded skin pictures. A replaced picture file shows at the next paint (the cache key holds the
-// file's size and modification time), but an unchanged file is never decoded twice. Window thread.
+// Decoded skin pictures. Each file is read from disk once per load of the skin: a paint takes the
+// decoded picture without looking at the file again, since the window repaints all day (the
+// prompt's blink) and a look at the disk on each paint would wake the disk for nothing. A
+// missing or undecodable file is remembered as a null image the same way. clear() forgets
+// everything, so the next load of the skin reads the files anew. Window thread.
 class PictureCache
 {
 public:
     // The picture at path, or a null image when the file is missing or unreadable. The reference
-    // stays valid until clear() (later calls for other paths never move it); a later call for
-    // the same path may replace the image it refers to when the file has changed.
+    // stays valid until clear() (later calls for other paths never move it).
     const QImage& picture(const QString& path);
     void clear();
 
@@ -34,8 +35,6 @@ public:
 
 private:
     struct Entry {
-        qint64 size = -1;
-        QDateTime modified;
         QImage image;
     };
     struct KeyHash {
