@@ -82,6 +82,7 @@ Program::Program(ProgramPaths paths, ProgramServices services)
     m_port = std::make_unique<QtWindowPort>(m_window.get(), programName());
     if (m_services.presentMessage)
         m_port->presenter = m_services.presentMessage;
+    m_port->promptArea = [this] { return m_window->promptRegion(); };
     m_uploader =
         std::make_unique<SettingsUploader>(m_store, m_link, *m_services.hid, m_flags, *m_port);
     m_uploader->startBlinkThread = [this] { startBlinkThread(); };

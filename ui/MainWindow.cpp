@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -101,13 +102,27 @@ QImage ZERA_VidurDlg::composePage()
     return m_painter.paint(paintState(), m_maskSize);
 }
 
-void ZERA_VidurDlg::paintEvent(QPaintEvent*)
+QRegion ZERA_VidurDlg::promptRegion() const
+{
+    const auto& main = m_layout.mainEntries;
+    QRegion region(toQRect(main[1]));
+    const int button = kPromptButtonEntryBase + m_flags.blinkButton;
+    if (m_flags.currentPage == UiPage::Main && button >= 0 && button < int(main.size()))
+        region += toQRect(main[static_cast<std::size_t>(button)]);
+    return region;
+}
+
+void ZERA_VidurDlg::paintEvent(QPaintEvent* event)
 {
     m_pickers.mainWindowPainting();
-    const QImage page = composePage();
+    // Only what is to be repainted is composed and copied: a blink of the prompt costs a few
+    // small rectangles, where the whole page would be blended on the painting threads of Qt.
+    const QRegion exposed = event->region();
+    const QImage page = m_painter.paint(paintState(), m_maskSize, exposed);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), page);
+    for (const QRect& rect : exposed)
+        painter.drawImage(rect.topLeft(), page, rect);
     if (hooks.painted)
         hooks.painted();
 }
