@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace virevur
 {
@@ -40,8 +41,12 @@ public:
     {
     }
     const QImage& picture(const QString& fileName) override;
+    // Decodes these pictures on a worker thread meanwhile (PictureCache::preload).
+    void preload(const QStringList& fileNames);
 
 private:
+    QString path(const QString& fileName) const;
+
     QString m_skinsDir;
     PictureCache& m_cache;
 };

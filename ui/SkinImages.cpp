@@ -7,25 +7,67 @@
 namespace virevur
 {
 
-const QImage& PictureCache::picture(const QString& path)
+namespace
 {
-    const auto found = m_entries.find(path);
-    if (found != m_entries.end())
-        return found->second.image;
 
+QImage decodePicture(const QString& path)
+{
     QImageReader reader(path);
     // Skin pictures are drawn pixel for pixel; EXIF rotation of a JPEG must not turn them.
     reader.setAutoTransform(false);
     QImage image = reader.read();
-    ++m_decodeCount;
     // One pixel format for every picture keeps copies between pictures plain memory copies.
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    return m_entries[path].image = std::move(image);
+    return image;
+}
+
+} // namespace
+
+PictureCache::~PictureCache()
+{
+    joinPreload();
+}
+
+const QImage& PictureCache::picture(const QString& path)
+{
+    if (m_preloading.contains(path))
+        joinPreload();
+    const auto found = m_entries.find(path);
+    if (found != m_entries.end())
+        return found->second.image;
+
+    ++m_decodeCount;
+    return m_entries[path].image = decodePicture(path);
+}
+
+void PictureCache::preload(QStringList paths)
+{
+    joinPreload();
+    m_preloading = paths;
+    m_preloaded = std::async(std::launch::async, [paths = std::move(paths)] {
+        Decoded decoded;
+        for (const QString& path : paths)
+            decoded.emplace_back(path, decodePicture(path));
+        return decoded;
+    });
+}
+
+void PictureCache::joinPreload()
+{
+    if (!m_preloaded.valid())
+        return;
+    for (auto& [path, image] : m_preloaded.get()) {
+        ++m_decodeCount;
+        // A picture the cache holds already keeps its first decode.
+        m_entries.try_emplace(path, Entry{std::move(image)});
+    }
+    m_preloading.clear();
 }
 
 void PictureCache::clear()
 {
+    joinPreload();
     m_entries.clear();
 }
 

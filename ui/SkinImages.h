@@ -10,9 +10,13 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <future>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace virevur
 {
@@ -30,8 +34,18 @@ public:
     const QImage& picture(const QString& path);
     void clear();
 
+    // Starts decoding these pictures on a worker thread, so that they are ready without holding
+    // up the start-up. The worker touches nothing but its own results; picture() of one of them
+    // joins it first, and so do clear() and the destructor. A second preload joins the first.
+    void preload(QStringList paths);
+
     // How many times a file has been decoded since construction (for tests and benchmarks).
     int decodeCount() const { return m_decodeCount; }
+
+    PictureCache() = default;
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+    ~PictureCache();
 
 private:
     struct Entry {
@@ -40,9 +54,15 @@ private:
     struct KeyHash {
         std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
     };
+    using Decoded = std::vector<std::pair<QString, QImage>>;
+    // Takes the worker's pictures into the cache (waits for it).
+    void joinPreload();
+
     // Node-based, so references handed out survive later insertions.
     std::unordered_map<QString, Entry, KeyHash> m_entries;
     int m_decodeCount = 0;
+    QStringList m_preloading;
+    std::future<Decoded> m_preloaded;
 };
 
 // The dark-pixel rule of window masks: a pixel is light (cut out of the shape) when its red,

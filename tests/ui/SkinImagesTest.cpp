@@ -241,6 +241,32 @@ TEST_F(PictureCacheTest, LoadedPictureIsNotLookedUpOnDiskAgainUntilCleared)
     EXPECT_EQ(cache.decodeCount(), 2);
 }
 
+TEST_F(PictureCacheTest, PreloadedPicturesAreDecodedOnceOnTheWorker)
+{
+    const QString over = dir.filePath("main_over.jpg");
+    const QString down = dir.filePath("main_down.jpg");
+    ASSERT_TRUE(filled(20, 10, Qt::red).save(over, "BMP"));
+    ASSERT_TRUE(filled(8, 6, Qt::blue).save(down, "BMP"));
+    cache.preload({over, down, dir.filePath("missing.jpg")});
+    // The main thread decodes others meanwhile.
+    ASSERT_TRUE(filled(4, 4, Qt::green).save(path(), "BMP"));
+    EXPECT_EQ(cache.picture(path()).size(), QSize(4, 4));
+
+    const QImage& first = cache.picture(down);
+    EXPECT_EQ(first.size(), QSize(8, 6));
+    EXPECT_GT(qBlue(first.pixel(1, 1)), 200);
+    EXPECT_EQ(cache.picture(over).size(), QSize(20, 10));
+    EXPECT_TRUE(cache.picture(dir.filePath("missing.jpg")).isNull());
+    EXPECT_EQ(&cache.picture(down), &first);
+    EXPECT_EQ(cache.decodeCount(), 4);
+
+    // A preload nobody asked for is joined by clear() and by the destructor.
+    cache.preload({over});
+    cache.clear();
+    PictureCache other;
+    other.preload({over, down});
+}
+
 TEST_F(PictureCacheTest, MissingOrBrokenFileGivesANullImage)
 {
     EXPECT_TRUE(cache.picture(path()).isNull());
