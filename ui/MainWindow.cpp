@@ -117,7 +117,13 @@ void ZERA_VidurDlg::paintEvent(QPaintEvent* event)
     m_pickers.mainWindowPainting();
     // Only what is to be repainted is composed and copied: a blink of the prompt costs a few
     // small rectangles, where the whole page would be blended on the painting threads of Qt.
-    const QRegion exposed = event->region();
+    // A region of many pieces (the advanced page's, around its controls) is composed and copied
+    // by its bounding rectangle instead, one draw rather than one per piece; the window's own
+    // clip keeps the copy inside the region.
+    constexpr int kMostPieces = 16;
+    const QRegion exposed = event->region().rectCount() <= kMostPieces
+                                ? event->region()
+                                : QRegion(event->region().boundingRect());
     const QImage page = m_painter.paint(paintState(), m_maskSize, exposed);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
