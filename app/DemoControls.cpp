@@ -63,8 +63,23 @@ DemoControls::DemoControls(SimulatedMouse& mouse, QWidget* parent)
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setFocusPolicy(Qt::NoFocus);
 
+    // The log follows the reports only while it can be seen: a hidden control window (the
+    // scripted demo has none) must not wake the process ten times a second.
     connect(&m_timer, &QTimer::timeout, this, &DemoControls::refreshLog);
-    m_timer.start(100);
+    m_timer.setInterval(100);
+}
+
+void DemoControls::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshLog();
+    m_timer.start();
+}
+
+void DemoControls::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
 }
 
 void DemoControls::closeEvent(QCloseEvent* event)

@@ -82,6 +82,7 @@ Program::Program(ProgramPaths paths, ProgramServices services)
     m_port = std::make_unique<QtWindowPort>(m_window.get(), programName());
     if (m_services.presentMessage)
         m_port->presenter = m_services.presentMessage;
+    m_port->promptArea = [this] { return m_window->promptRegion(); };
     m_uploader =
         std::make_unique<SettingsUploader>(m_store, m_link, *m_services.hid, m_flags, *m_port);
     m_uploader->startBlinkThread = [this] { startBlinkThread(); };
@@ -136,6 +137,10 @@ void Program::startBlinkThread()
 
 void Program::initialise(WindowStart start)
 {
+    // The main page's pointed-at and pressed pictures decode on a worker while the start-up
+    // reads the skin, the settings and the macros; the first paint joins it (the prompt's button
+    // and the tabs come from them). The normal picture and the mask decode here.
+    m_pictures->preload({QStringLiteral("main_over.jpg"), QStringLiteral("main_down.jpg")});
     // The worker threads come first: they cope with a link that is not open yet.
     if (m_services.startDriverThread)
         m_services.startDriverThread();

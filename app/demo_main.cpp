@@ -4,6 +4,8 @@
 //                                   function picker, the left-button warning, the about box and
 //                                   the tray menu as DIR/*.png and ends
 //   virevur-demo --first-paint      ends as soon as the window has been painted once (timing)
+//   virevur-demo --scripted         no control window; plays the mouse and the tray by commands
+//                                   on standard input (idle measurements)
 //   --input=uinput|xtest|none       the synthetic-input adapter (default: XTest, on the display
 //                                   the demo shows on; VIREVUR_INPUT does the same)
 #include "app/DemoControls.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,7 +33,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace virevur;
 
@@ -45,6 +51,11 @@ configuration report the program sent. Uses the same data files as virevur.
       --screenshots DIR  save the three pages and the macro editor's context menu
                            as DIR/page-*.png and exit
       --first-paint      exit as soon as the window has been painted once
+      --scripted         show no control window; take commands on standard input,
+                           one a line: activate (the activation click, answered
+                           by "engaged" once the program has taken it), hide (into
+                           the tray), show, quit; each but quit is answered on
+                           standard output
       --input=NAME       carry out key presses through NAME: uinput, xtest or none
                            (default: xtest, on the display the demo shows on; also
                            chosen by VIREVUR_INPUT)
@@ -205,6 +216,82 @@ bool saveScreenshots(Program& program, const QString& folder)
     return saveDialogScreenshots(program, QDir(folder)) && saved;
 }
 
+// The demo driven by commands on standard input, for measurements of the idle program: nothing
+// of the demo itself runs between commands (no control window, no log timer), so what wakes the
+// process is the program's own doing.
+class ScriptedSession
+{
+public:
+    ScriptedSession(SimulatedMouse& mouse, std::function<Program&()> program)
+        : m_mouse(mouse), m_program(std::move(program)),
+          m_input(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_input, &QSocketNotifier::activated, [this] { readCommands(); });
+        // Only while an activation is awaited: the program tells no one when it is engaged.
+        m_engagedPoll.setInterval(10);
+        QObject::connect(&m_engagedPoll, &QTimer::timeout, [this] {
+            if (!m_program().flags().driverEngaged.load())
+                return;
+            m_engagedPoll.stop();
+            answer("engaged");
+        });
+    }
+
+private:
+    void readCommands()
+    {
+        char chunk[256];
+        const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count <= 0) {
+            m_input.setEnabled(false);
+            QCoreApplication::exit(0);
+            return;
+        }
+        m_pending.append(chunk, static_cast<std::size_t>(count));
+        for (std::size_t end; (end = m_pending.find('\n')) != std::string::npos;) {
+            const std::string command = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            run(command);
+        }
+    }
+
+    void run(const std::string& command)
+    {
+        Program& program = m_program();
+        if (command == "activate") {
+            m_mouse.sendInputReport({SimulatedMouse::kInputReportId, 0});
+            m_engagedPoll.start();
+        } else if (command == "hide") {
+            program.addTrayIcon();
+            // Where the desktop has no notification area the window only minimises; the
+            // measurement wants the window out of sight as in the tray.
+            if (!program.isHidden())
+                program.window().hide();
+            answer("hidden");
+        } else if (command == "show") {
+            program.restoreWindow();
+            answer("shown");
+        } else if (command == "quit") {
+            QCoreApplication::exit(0);
+        } else {
+            answer("unknown command");
+        }
+    }
+
+    static void answer(const char* text)
+    {
+        std::fputs(text, stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+    SimulatedMouse& m_mouse;
+    std::function<Program&()> m_program;
+    QSocketNotifier m_input;
+    QTimer m_engagedPoll;
+    std::string m_pending;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -217,9 +304,12 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     QString screenshotFolder;
     bool firstPaint = false;
+    bool scripted = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--first-paint")) {
             firstPaint = true;
+        } else if (arguments[i] == QLatin1String("--scripted")) {
+            scripted = true;
         } else if (arguments[i] == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
             screenshotFolder = arguments[++i];
         } else if (arguments[i] == QLatin1String("--input") && i + 1 < arguments.size()) {
@@ -232,7 +322,7 @@ int main(int argc, char** argv)
     const bool screenshots = !screenshotFolder.isEmpty();
 
     SingleInstance guard;
-    if (!screenshots && !firstPaint && !guard.acquire())
+    if (!screenshots && !firstPaint && !scripted && !guard.acquire())
         return 0;
 
     SimulatedMouse mouse;
@@ -291,6 +381,9 @@ int main(int argc, char** argv)
                            saveTrayMenuScreenshot(runs.back()->program(), screenshotFolder);
         code = pages && menus ? 0 : 1;
     } else if (firstPaint) {
+        code = app.exec();
+    } else if (scripted) {
+        ScriptedSession session(mouse, [&runs]() -> Program& { return runs.back()->program(); });
         code = app.exec();
     } else {
         const QRect frame = runs.back()->program().window().geometry();

@@ -54,7 +54,7 @@ void IndicatorThreads::runBlinkThread()
         while (!m_flags.driverEngaged.load()) {
             for (int i = 0; i < kBlinkBurst; ++i) {
                 m_flags.blinkOn.store(!m_flags.blinkOn.load());
-                m_window.requestRepaint();
+                m_window.requestPromptRepaint();
                 m_clock.sleepFor(kBlinkPhase);
             }
             if (m_flags.currentPage.load() != UiPage::Main)

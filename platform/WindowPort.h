@@ -31,6 +31,10 @@ public:
 
     // Ask for a repaint of the whole main window. Any thread; never paints on the caller's thread.
     virtual void requestRepaint() = 0;
+    // Ask for a repaint of the activation prompt only: the status line and the button that
+    // blinks with it, the one thing the prompt's blink changes. Any thread; never paints on the
+    // caller's thread. A port that cannot tell the prompt's area repaints the whole window.
+    virtual void requestPromptRepaint() { requestRepaint(); }
 
     // The driver thread reports a change made on the mouse, so that the user learns of it while
     // the window is out of sight. Any thread; handled on the window thread, never on the

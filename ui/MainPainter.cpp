@@ -112,7 +112,7 @@ MainPainter::MainPainter(const SkinLayout& layout, PictureSource& pictures, QFon
 {
 }
 
-QImage MainPainter::paint(const MainPaintState& state, QSize maskSize)
+QImage MainPainter::paint(const MainPaintState& state, QSize maskSize, const QRegion& clip)
 {
     const PagePictures page = pagePictures(state.page);
     const auto& main = m_layout.mainEntries;
@@ -124,6 +124,8 @@ QImage MainPainter::paint(const MainPaintState& state, QSize maskSize)
     const QImage down = m_pictures.picture(QString::fromLatin1(page.down));
 
     QPainter painter(&surface);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     {
         const QImage normal = m_pictures.picture(QString::fromLatin1(page.normal));
@@ -171,7 +173,7 @@ QImage MainPainter::paint(const MainPaintState& state, QSize maskSize)
         }
         copyEntryArea(painter, entryAt(main, settings.WHEEL_STATUS == 0 ? 32 : 33), down);
         if (!state.driverEngaged)
-            copyEntryArea(painter, entryAt(main, 68 + state.blinkButton),
+            copyEntryArea(painter, entryAt(main, kPromptButtonEntryBase + state.blinkButton),
                           state.blinkOn ? over : down);
         break;
     }

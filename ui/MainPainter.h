@@ -6,11 +6,16 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
 namespace virevur
 {
+
+// The entry of the main page that shows button slot n (1..7) is this plus n; the activation
+// prompt blinks it with the status line.
+inline constexpr int kPromptButtonEntryBase = 68;
 
 // The status line: "驱动运行中..." while the driver runs, otherwise the activation prompt with the
 // button number shown or blanked by the blink phase.
@@ -36,8 +41,9 @@ class MainPainter
 public:
     MainPainter(const SkinLayout& layout, PictureSource& pictures, QFont font = mainWindowFont());
 
-    // The page as maskSize pixels from the window's top-left corner.
-    QImage paint(const MainPaintState& state, QSize maskSize);
+    // The page as maskSize pixels from the window's top-left corner. With a non-empty clip only
+    // the pixels inside it are drawn (the rest stays black), for a repaint of part of the window.
+    QImage paint(const MainPaintState& state, QSize maskSize, const QRegion& clip = QRegion());
 
 private:
     const SkinLayout& m_layout;

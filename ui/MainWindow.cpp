@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -110,13 +111,33 @@ QImage ZERA_VidurDlg::composePage()
     return m_painter.paint(paintState(), m_maskSize);
 }
 
-void ZERA_VidurDlg::paintEvent(QPaintEvent*)
+QRegion ZERA_VidurDlg::promptRegion() const
+{
+    const auto& main = m_layout.mainEntries;
+    QRegion region(toQRect(main[1]));
+    const int button = kPromptButtonEntryBase + m_flags.blinkButton;
+    if (m_flags.currentPage == UiPage::Main && button >= 0 && button < int(main.size()))
+        region += toQRect(main[static_cast<std::size_t>(button)]);
+    return region;
+}
+
+void ZERA_VidurDlg::paintEvent(QPaintEvent* event)
 {
     m_pickers.mainWindowPainting();
-    const QImage page = composePage();
+    // Only what is to be repainted is composed and copied: a blink of the prompt costs a few
+    // small rectangles, where the whole page would be blended on the painting threads of Qt.
+    // A region of many pieces (the advanced page's, around its controls) is composed and copied
+    // by its bounding rectangle instead, one draw rather than one per piece; the window's own
+    // clip keeps the copy inside the region.
+    constexpr int kMostPieces = 16;
+    const QRegion exposed = event->region().rectCount() <= kMostPieces
+                                ? event->region()
+                                : QRegion(event->region().boundingRect());
+    const QImage page = m_painter.paint(paintState(), m_maskSize, exposed);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), page);
+    for (const QRect& rect : exposed)
+        painter.drawImage(rect.topLeft(), page, rect);
     if (hooks.painted)
         hooks.painted();
 }

@@ -72,6 +72,9 @@ public:
     static constexpr QSize kUnshapedSize{800, 600};
     QSize maskSize() const { return m_maskSize; }
     const QRegion& paintRegion() const { return m_paintRegion; }
+    // What the activation prompt's blink changes: the status line, and on the main page the
+    // button the prompt names.
+    QRegion promptRegion() const;
 
     PointerController& pointer() { return m_pointer; }
     FunctionPickerHost& pickers() { return m_pickers; }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace virevur
 {
@@ -31,8 +32,7 @@ private:
     QImage m_last;
 };
 
-// Pictures through the shared PictureCache: a picture is decoded again only when its file
-// changed on disk, so a replaced picture still shows at the next paint.
+// Pictures through the shared PictureCache: each picture is decoded once per load of the skin.
 class CachedPictures : public PictureSource
 {
 public:
@@ -41,8 +41,12 @@ public:
     {
     }
     const QImage& picture(const QString& fileName) override;
+    // Decodes these pictures on a worker thread meanwhile (PictureCache::preload).
+    void preload(const QStringList& fileNames);
 
 private:
+    QString path(const QString& fileName) const;
+
     QString m_skinsDir;
     PictureCache& m_cache;
 };

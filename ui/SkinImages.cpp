@@ -1,6 +1,5 @@
 #include "ui/SkinImages.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <vector>
@@ -8,36 +7,67 @@
 namespace virevur
 {
 
-const QImage& PictureCache::picture(const QString& path)
+namespace
 {
-    Entry& entry = m_entries[path];
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        // Forget a vanished file, so that a file put back later is decoded again.
-        entry = Entry{};
-        return entry.image;
-    }
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    if (entry.size == size && entry.modified == modified)
-        return entry.image;
 
+QImage decodePicture(const QString& path)
+{
     QImageReader reader(path);
     // Skin pictures are drawn pixel for pixel; EXIF rotation of a JPEG must not turn them.
     reader.setAutoTransform(false);
     QImage image = reader.read();
-    ++m_decodeCount;
     // One pixel format for every picture keeps copies between pictures plain memory copies.
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    entry.size = size;
-    entry.modified = modified;
-    entry.image = std::move(image);
-    return entry.image;
+    return image;
+}
+
+} // namespace
+
+PictureCache::~PictureCache()
+{
+    joinPreload();
+}
+
+const QImage& PictureCache::picture(const QString& path)
+{
+    if (m_preloading.contains(path))
+        joinPreload();
+    const auto found = m_entries.find(path);
+    if (found != m_entries.end())
+        return found->second.image;
+
+    ++m_decodeCount;
+    return m_entries[path].image = decodePicture(path);
+}
+
+void PictureCache::preload(QStringList paths)
+{
+    joinPreload();
+    m_preloading = paths;
+    m_preloaded = std::async(std::launch::async, [paths = std::move(paths)] {
+        Decoded decoded;
+        for (const QString& path : paths)
+            decoded.emplace_back(path, decodePicture(path));
+        return decoded;
+    });
+}
+
+void PictureCache::joinPreload()
+{
+    if (!m_preloaded.valid())
+        return;
+    for (auto& [path, image] : m_preloaded.get()) {
+        ++m_decodeCount;
+        // A picture the cache holds already keeps its first decode.
+        m_entries.try_emplace(path, Entry{std::move(image)});
+    }
+    m_preloading.clear();
 }
 
 void PictureCache::clear()
 {
+    joinPreload();
     m_entries.clear();
 }
 

@@ -4,46 +4,65 @@
 #include "ui/SkinLayout.h"
 
 #include <QBitmap>
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <future>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace virevur
 {
 
-// Decoded skin pictures. A replaced picture file shows at the next paint (the cache key holds the
-// file's size and modification time), but an unchanged file is never decoded twice. Window thread.
+// Decoded skin pictures. Each file is read from disk once per load of the skin: a paint takes the
+// decoded picture without looking at the file again, since the window repaints all day (the
+// prompt's blink) and a look at the disk on each paint would wake the disk for nothing. A
+// missing or undecodable file is remembered as a null image the same way. clear() forgets
+// everything, so the next load of the skin reads the files anew. Window thread.
 class PictureCache
 {
 public:
     // The picture at path, or a null image when the file is missing or unreadable. The reference
-    // stays valid until clear() (later calls for other paths never move it); a later call for
-    // the same path may replace the image it refers to when the file has changed.
+    // stays valid until clear() (later calls for other paths never move it).
     const QImage& picture(const QString& path);
     void clear();
+
+    // Starts decoding these pictures on a worker thread, so that they are ready without holding
+    // up the start-up. The worker touches nothing but its own results; picture() of one of them
+    // joins it first, and so do clear() and the destructor. A second preload joins the first.
+    void preload(QStringList paths);
 
     // How many times a file has been decoded since construction (for tests and benchmarks).
     int decodeCount() const { return m_decodeCount; }
 
+    PictureCache() = default;
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+    ~PictureCache();
+
 private:
     struct Entry {
-        qint64 size = -1;
-        QDateTime modified;
         QImage image;
     };
     struct KeyHash {
         std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
     };
+    using Decoded = std::vector<std::pair<QString, QImage>>;
+    // Takes the worker's pictures into the cache (waits for it).
+    void joinPreload();
+
     // Node-based, so references handed out survive later insertions.
     std::unordered_map<QString, Entry, KeyHash> m_entries;
     int m_decodeCount = 0;
+    QStringList m_preloading;
+    std::future<Decoded> m_preloaded;
 };
 
 // The dark-pixel rule of window masks: a pixel is light (cut out of the shape) when its red,

@@ -21,6 +21,12 @@ public:
         m_messages.emplace_back(text);
     }
     void requestRepaint() override { m_repaints.fetch_add(1); }
+    // Counted as a repaint, and also on its own.
+    void requestPromptRepaint() override
+    {
+        m_promptRepaints.fetch_add(1);
+        m_repaints.fetch_add(1);
+    }
     void reportMouseChange(const MouseChange& change) override
     {
         std::lock_guard lock(m_mutex);
@@ -33,6 +39,7 @@ public:
         return m_messages;
     }
     int repaints() const { return m_repaints.load(); }
+    int promptRepaints() const { return m_promptRepaints.load(); }
     std::vector<MouseChange> changes() const
     {
         std::lock_guard lock(m_mutex);
@@ -44,6 +51,7 @@ private:
     std::vector<std::string> m_messages;
     std::vector<MouseChange> m_changes;
     std::atomic<int> m_repaints{0};
+    std::atomic<int> m_promptRepaints{0};
 };
 
 } // namespace virevur

@@ -1,6 +1,8 @@
 #include "app/DemoControls.h"
 #include "platform/fake/SimulatedMouse.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,14 @@ QPushButton* button(DemoControls& controls, const QString& text)
         if (candidate->text().startsWith(text))
             return candidate;
     return nullptr;
+}
+
+void runEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(DemoControls, LogsReportsAndPlaysTheMouse)
@@ -48,6 +58,27 @@ TEST(DemoControls, LogsReportsAndPlaysTheMouse)
     button(controls, "Replug")->click();
     EXPECT_TRUE(mouse.plugged());
     EXPECT_EQ(replugs, 1);
+}
+
+TEST(DemoControls, FollowsTheReportsOnlyWhileShown)
+{
+    SimulatedMouse mouse;
+    DemoControls controls(mouse);
+    const HidHandle handle = mouse.openWriteOnly(mouse.options().path);
+    const std::array<std::uint8_t, 9> k4 = {7, 0x10, 8, 0x1F, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(mouse.sendFeatureReport(handle, k4));
+    // Never shown: nothing looks at the mouse (a timer would have logged the report).
+    runEventsFor(300);
+    EXPECT_TRUE(controls.logText().isEmpty());
+
+    controls.show();
+    runEventsFor(300);
+    EXPECT_EQ(controls.logText(), QStringLiteral("button K4 → 0x1F (report to host)"));
+
+    controls.hide();
+    ASSERT_TRUE(mouse.sendFeatureReport(handle, k4));
+    runEventsFor(300);
+    EXPECT_EQ(controls.logText(), QStringLiteral("button K4 → 0x1F (report to host)"));
 }
 
 } // namespace

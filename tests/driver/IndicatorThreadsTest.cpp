@@ -74,6 +74,7 @@ TEST_F(IndicatorTest, BlinkRunsInBurstsOfSixUntilTheMouseAnswers)
     EXPECT_TRUE(runningWhileBlinking);
     EXPECT_EQ(clock.sleeps(), Durations(12, 500ms)) << "the second burst is completed";
     EXPECT_EQ(window.repaints(), 12);
+    EXPECT_EQ(window.promptRepaints(), 12) << "a blink repaints the prompt only";
     EXPECT_EQ(phases, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
                                          true, false, true}));
     EXPECT_TRUE(flags.blinkOn);

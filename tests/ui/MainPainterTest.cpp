@@ -1,5 +1,6 @@
 #include "ui/MainPainter.h"
 #include "TinySkin.h"
+#include "ui/SkinImages.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -211,6 +212,31 @@ TEST_F(PainterTest, KnobSitsSevenPixelsRightOfTheChosenStop)
     EXPECT_NE(QColor(image.pixel(stop.x + 6, stop.y)), knob);
     // Level 1's previous stop no longer carries a knob.
     EXPECT_NE(QColor(image.pixel(layout.mainEntries[51].x + 7, layout.mainEntries[51].y)), knob);
+}
+
+TEST_F(PainterTest, ClippedPaintDrawsTheSamePixelsInsideTheClipOnly)
+{
+    MainPaintState state = baseline();
+    state.driverEngaged = false;
+    state.blinkButton = 2;
+    state.blinkOn = true;
+    const QImage whole = MainPainter(layout, pictures).paint(state, kMaskSize);
+    const QRect prompt = toQRect(layout.mainEntries[1]);
+    const QRegion clip = QRegion(prompt) + QRegion(cellCorner(40).x(), cellCorner(40).y(), 3, 3);
+    const QImage part = MainPainter(layout, pictures).paint(state, kMaskSize, clip);
+    ASSERT_EQ(part.size(), whole.size());
+    int inside = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            if (clip.contains(QPoint(x, y))) {
+                ++inside;
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+            } else {
+                ASSERT_EQ(QColor(part.pixel(x, y)), QColor(Qt::black)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0);
 }
 
 TEST_F(PainterTest, OutOfRangeStateDrawsNothingOutsideTheLists)

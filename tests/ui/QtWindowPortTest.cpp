@@ -3,6 +3,7 @@
 #include "tests/QtTestSupport.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QThread>
 #include <QWidget>
 
@@ -43,10 +44,22 @@ TEST(QtWindowPort, WorkerMessageIsShownOnTheWindowThreadAndWaitsForIt)
     EXPECT_EQ(text, QStringLiteral("找不到配置文件"));
 }
 
-// Counts paint events of the widget.
+// Counts paint events of the widget (with the region of the last one) and the calls posted to it.
 struct PaintCounter : QWidget {
     int paints = 0;
-    void paintEvent(QPaintEvent*) override { ++paints; }
+    int postedCalls = 0;
+    QRegion lastRegion;
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        lastRegion = event->region();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++postedCalls;
+        return QWidget::event(event);
+    }
 };
 
 TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
@@ -64,6 +77,64 @@ TEST(QtWindowPort, RepaintRequestsArePostedNotPainted)
 
     waitFor([&] { return window.paints != before; }, 3000);
     EXPECT_GT(window.paints, before);
+}
+
+TEST(QtWindowPort, PromptRepaintAsksOnlyForThePromptsArea)
+{
+    PaintCounter window;
+    window.resize(120, 80);
+    window.show();
+    QtWindowPort port(&window, QStringLiteral("virevur"));
+    const QRegion prompt = QRegion(10, 12, 60, 9) + QRegion(90, 40, 16, 16);
+    port.promptArea = [&] { return prompt; };
+    waitFor([&] { return window.paints > 0; }, 3000);
+
+    struct Case {
+        void (QtWindowPort::*request)();
+        QRegion painted;
+    };
+    for (const Case& c : {Case{&QtWindowPort::requestPromptRepaint, prompt},
+                          Case{&QtWindowPort::requestRepaint, QRegion(0, 0, 120, 80)}}) {
+        const int before = window.paints;
+        std::thread worker([&] { (port.*c.request)(); });
+        worker.join();
+        waitFor([&] { return window.paints != before; }, 3000);
+        EXPECT_EQ(window.lastRegion, c.painted);
+    }
+}
+
+TEST(QtWindowPort, HiddenWindowIsNeitherPaintedNorWoken)
+{
+    PaintCounter window;
+    window.resize(50, 50);
+    window.show();
+    QtWindowPort port(&window, QStringLiteral("virevur"));
+    port.promptArea = [] { return QRegion(0, 0, 10, 10); };
+    waitFor([&] { return window.paints > 0; }, 3000);
+    window.hide();
+    QCoreApplication::processEvents();
+    const int paints = window.paints;
+    const int calls = window.postedCalls;
+
+    std::thread worker([&] {
+        for (int i = 0; i < 6; ++i) {
+            port.requestPromptRepaint();
+            port.requestRepaint();
+        }
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.postedCalls, calls) << "nothing posted to a hidden window";
+    EXPECT_EQ(window.paints, paints);
+
+    // Shown again, the window paints itself whole, and requests reach it again.
+    window.show();
+    waitFor([&] { return window.paints != paints; }, 3000);
+    EXPECT_EQ(window.lastRegion, QRegion(0, 0, 50, 50));
+    std::thread later([&] { port.requestPromptRepaint(); });
+    later.join();
+    waitFor([&] { return window.postedCalls != calls; }, 3000);
+    EXPECT_EQ(window.postedCalls, calls + 1);
 }
 
 TEST(QtWindowPort, MouseChangesReachTheWindowThread)

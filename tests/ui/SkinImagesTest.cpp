@@ -218,28 +218,53 @@ TEST_F(PictureCacheTest, UnchangedFileIsDecodedOnce)
     EXPECT_EQ(cache.decodeCount(), 2);
 }
 
-TEST_F(PictureCacheTest, ReplacedFileShowsAtTheNextUse)
+TEST_F(PictureCacheTest, LoadedPictureIsNotLookedUpOnDiskAgainUntilCleared)
 {
     ASSERT_TRUE(filled(20, 10, Qt::red).save(path(), "JPEG"));
-    EXPECT_EQ(cache.picture(path()).size(), QSize(20, 10));
-    // A new picture through a rename, as an editor or installer replaces a file.
-    const QString fresh = dir.filePath("fresh.bmp");
-    ASSERT_TRUE(filled(30, 12, Qt::green).save(fresh, "BMP"));
+    const QImage& loaded = cache.picture(path());
+    EXPECT_EQ(loaded.size(), QSize(20, 10));
+
+    // A paint after the file has gone or changed still takes the picture as it was loaded: the
+    // cache does not look at the disk again (a look would have noticed both).
     ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(QFile::rename(fresh, path()));
+    EXPECT_EQ(&cache.picture(path()), &loaded);
+    EXPECT_EQ(loaded.size(), QSize(20, 10));
+    ASSERT_TRUE(filled(30, 12, Qt::green).save(path(), "BMP"));
+    EXPECT_EQ(cache.picture(path()).size(), QSize(20, 10));
+    EXPECT_EQ(cache.decodeCount(), 1);
+
+    // The next load of the skin reads the file anew.
+    cache.clear();
     const QImage& replaced = cache.picture(path());
     EXPECT_EQ(replaced.size(), QSize(30, 12));
     EXPECT_GT(qGreen(replaced.pixel(5, 5)), 200);
     EXPECT_EQ(cache.decodeCount(), 2);
+}
 
-    // Same size, only a newer modification time: still decoded again.
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                 QFileDevice::FileModificationTime));
-    file.close();
-    cache.picture(path());
-    EXPECT_EQ(cache.decodeCount(), 3);
+TEST_F(PictureCacheTest, PreloadedPicturesAreDecodedOnceOnTheWorker)
+{
+    const QString over = dir.filePath("main_over.jpg");
+    const QString down = dir.filePath("main_down.jpg");
+    ASSERT_TRUE(filled(20, 10, Qt::red).save(over, "BMP"));
+    ASSERT_TRUE(filled(8, 6, Qt::blue).save(down, "BMP"));
+    cache.preload({over, down, dir.filePath("missing.jpg")});
+    // The main thread decodes others meanwhile.
+    ASSERT_TRUE(filled(4, 4, Qt::green).save(path(), "BMP"));
+    EXPECT_EQ(cache.picture(path()).size(), QSize(4, 4));
+
+    const QImage& first = cache.picture(down);
+    EXPECT_EQ(first.size(), QSize(8, 6));
+    EXPECT_GT(qBlue(first.pixel(1, 1)), 200);
+    EXPECT_EQ(cache.picture(over).size(), QSize(20, 10));
+    EXPECT_TRUE(cache.picture(dir.filePath("missing.jpg")).isNull());
+    EXPECT_EQ(&cache.picture(down), &first);
+    EXPECT_EQ(cache.decodeCount(), 4);
+
+    // A preload nobody asked for is joined by clear() and by the destructor.
+    cache.preload({over});
+    cache.clear();
+    PictureCache other;
+    other.preload({over, down});
 }
 
 TEST_F(PictureCacheTest, MissingOrBrokenFileGivesANullImage)
@@ -249,10 +274,12 @@ TEST_F(PictureCacheTest, MissingOrBrokenFileGivesANullImage)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
+    cache.clear();
     EXPECT_TRUE(cache.picture(path()).isNull());
-    // Put right afterwards, the file is read again.
-    ASSERT_TRUE(QFile::remove(path()));
-    EXPECT_TRUE(cache.picture(path()).isNull());
+    // A broken picture is not read again on every paint either; put right, it shows from the
+    // next load of the skin.
     ASSERT_TRUE(filled(4, 4, Qt::black).save(path(), "JPEG"));
+    EXPECT_TRUE(cache.picture(path()).isNull());
+    cache.clear();
     EXPECT_FALSE(cache.picture(path()).isNull());
 }
