@@ -282,7 +282,7 @@ std::optional<RecoveryCopy> RecoveryCopy::parse(std::string_view bytes)
     std::string_view rest = bytes;
     std::uint64_t pathSize = 0;
     if (!take(rest, kMagic) || !take(rest, "path ") || !takeNumber(rest, pathSize, 10, '\n') ||
-        pathSize == 0 || rest.size() < pathSize + 1 || rest[pathSize] != '\n')
+        pathSize == 0 || pathSize >= rest.size() || rest[pathSize] != '\n')
         return std::nullopt;
     copy.path = std::string(rest.substr(0, pathSize));
     rest.remove_prefix(pathSize + 1);

@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"CopyGrown", copyBytes() + "K9=1\r\n", kInode, "",
                      RecoveryAction::DiscardDamaged},
         DecisionCase{"CopyEmpty", "", kInode, "", RecoveryAction::DiscardDamaged},
+        // A path length past the end of the copy, up to the largest number: nothing is read
+        // beyond the copy's bytes.
+        DecisionCase{"CopyPathLongerThanTheCopy",
+                     "virevur recovery copy 1\npath 18446744073709551615\npath 1\r\n", kInode, "",
+                     RecoveryAction::DiscardDamaged},
         DecisionCase{"CopyOfSomethingElse", "[Init]\r\nCurConfig=1\r\n", kInode, "",
                      RecoveryAction::DiscardDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
