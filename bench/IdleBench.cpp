@@ -4,6 +4,8 @@
 // depend on the machine's load as times do. Also reported: the resident size after start.
 //   VIREVUR_IDLE_SECONDS  the length of each idle period (default 10)
 // The per-thread counts of each period go to standard error, to show who woke.
+#include "DemoFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,17 +22,6 @@
 
 namespace
 {
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files)) {
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
-            return false;
-    }
-    return true;
-}
 
 // A field of a /proc status file, as a number ("VmRSS:  51234 kB" gives 51234); -1 if absent.
 long long statusField(const QString& statusPath, const QByteArray& field)
@@ -105,17 +96,9 @@ void BM_IdleWakeUps(benchmark::State& state)
     const int seconds = qEnvironmentVariableIsSet("VIREVUR_IDLE_SECONDS")
                             ? qEnvironmentVariableIntValue("VIREVUR_IDLE_SECONDS")
                             : 10;
-    // A folder of its own, so the run's configuration files stay out of the build tree.
     QTemporaryDir folder;
-    const QString program = folder.filePath(QStringLiteral("virevur-demo"));
-    const QDir appDir(QStringLiteral(VIREVUR_APP_DIR));
-    if (!QFile::copy(QStringLiteral(VIREVUR_DEMO_PATH), program) ||
-        !QFile::copy(appDir.filePath(QStringLiteral("config.ini")),
-                     folder.filePath(QStringLiteral("config.ini"))) ||
-        !QFile::copy(appDir.filePath(QStringLiteral("Macro.dat")),
-                     folder.filePath(QStringLiteral("Macro.dat"))) ||
-        !copyFolder(appDir.filePath(QStringLiteral("skins")),
-                    folder.filePath(QStringLiteral("skins")))) {
+    const QString program = virevur::bench::layOutDemo(folder);
+    if (program.isEmpty()) {
         state.SkipWithError("demo or skin missing: build virevur-demo and virevur_skin_assets");
         return;
     }

@@ -2,6 +2,8 @@
 // private copy of its folder until its main window has been painted once. Each iteration also
 // starts an empty Qt widget program the same way, right after the demo, so the counters give the
 // demo's time as a ratio to that baseline measured under the same load of the machine.
+#include "DemoFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,31 +19,11 @@
 namespace
 {
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files)) {
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
-            return false;
-    }
-    return true;
-}
-
 void BM_ProcessStartToFirstPaint(benchmark::State& state)
 {
-    // A folder of its own, so the runs' configuration files stay out of the build tree.
     QTemporaryDir folder;
-    const QString program = folder.filePath(QStringLiteral("virevur-demo"));
-    // The program's folder as the build leaves it: the skins, the factory profiles and macros.
-    const QDir appDir(QStringLiteral(VIREVUR_APP_DIR));
-    if (!QFile::copy(QStringLiteral(VIREVUR_DEMO_PATH), program) ||
-        !QFile::copy(appDir.filePath(QStringLiteral("config.ini")),
-                     folder.filePath(QStringLiteral("config.ini"))) ||
-        !QFile::copy(appDir.filePath(QStringLiteral("Macro.dat")),
-                     folder.filePath(QStringLiteral("Macro.dat"))) ||
-        !copyFolder(appDir.filePath(QStringLiteral("skins")),
-                    folder.filePath(QStringLiteral("skins")))) {
+    const QString program = virevur::bench::layOutDemo(folder);
+    if (program.isEmpty()) {
         state.SkipWithError("demo or skin missing: build virevur-demo and virevur_skin_assets");
         return;
     }
