@@ -53,11 +53,29 @@ bool becomeUser(std::optional<uid_t> user)
     return ::setgroups(0, nullptr) == 0 && ::setgid(*user) == 0 && ::setuid(*user) == 0;
 }
 
+// The tool as the given user can start it. The build tree may lie in a folder closed to other
+// users (a checkout in a private temporary folder), so another user runs a copy kept in a folder
+// open to all.
+std::string toolFor(std::optional<uid_t> user)
+{
+    if (!user)
+        return VIREVURCTL_PATH;
+    static const test::TempDir folder;
+    static const std::string copy = [] {
+        const fs::path path = folder.path() / "virevurctl";
+        fs::copy_file(VIREVURCTL_PATH, path, fs::copy_options::overwrite_existing);
+        fs::permissions(folder.path(), fs::perms(0755));
+        fs::permissions(path, fs::perms(0755));
+        return path.string();
+    }();
+    return copy;
+}
+
 // Starts the tool, as the given user when one is given; returns its process.
 pid_t start(const std::vector<std::string>& arguments, std::optional<uid_t> user = std::nullopt)
 {
     std::vector<char*> argv;
-    std::string tool = VIREVURCTL_PATH;
+    std::string tool = toolFor(user);
     argv.push_back(tool.data());
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies)
