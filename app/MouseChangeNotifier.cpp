@@ -33,7 +33,7 @@ void MouseChangeNotifier::onMouseChange(const MouseChange& change)
     // A window in sight shows the change itself.
     if (!m_windowOutOfSight || !m_windowOutOfSight() || !enabledIn(m_configPath))
         return;
-    const std::string summary = text(change);
+    const std::string summary = describe ? describe(change) : text(change);
     if (m_awaitingAnswer) {
         m_waiting = summary;
         return;

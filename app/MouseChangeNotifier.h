@@ -31,6 +31,8 @@ public:
 
     // The notification's text for a change.
     static std::string text(const MouseChange& change);
+    // The text in the program's language, when it is not the source's; text() when unset.
+    std::function<std::string(const MouseChange&)> describe;
     // The switch in the configuration file at path.
     static bool enabledIn(const std::filesystem::path& configPath);
 

@@ -14,6 +14,7 @@
 #include "platform/linux/LinuxKeyboardCapture.h"
 #include "ui/MacroEditorPage.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -59,6 +60,13 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
         const ZERA_VidurDlg& window = m_program->window();
         return !window.ended() && (window.isHidden() || window.isMinimized());
     });
+    m_changeNotifier->describe = [](const MouseChange& change) {
+        if (change.kind != MouseChange::Kind::Profile)
+            return MouseChangeNotifier::text(change);
+        return QCoreApplication::translate("Notification", "配置%1")
+            .arg(change.profile)
+            .toStdString();
+    };
     program.windowPort().onMouseChange = [this](const MouseChange& change) {
         m_changeNotifier->onMouseChange(change);
     };

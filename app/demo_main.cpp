@@ -18,6 +18,7 @@
 #include "platform/linux/ProcessPaths.h"
 #include "ui/AboutDlg.h"
 #include "ui/MacroEditorPage.h"
+#include "ui/Translations.h"
 #include "ui/WarningDlg.h"
 
 #include <QApplication>
@@ -59,6 +60,9 @@ configuration report the program sent. Uses the same data files as virevur.
       --input=NAME       carry out key presses through NAME: uinput, xtest or none
                            (default: xtest, on the display the demo shows on; also
                            chosen by VIREVUR_INPUT)
+      --lang=LANG        speak LANG: zh (Chinese), en (English) or auto (the
+                           desktop's language; default, also set by the key
+                           Language of section [Desktop] in config.ini)
       --help             display this help and exit
       --version          output version information and exit
 )"};
@@ -301,7 +305,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     // Qt has taken its own options out of the arguments; the rest must be ours.
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    std::optional<LanguageSetting> languageOption;
+    if (QString bad; !takeLanguageOption(arguments, languageOption, bad)) {
+        std::cerr << "virevur-demo: " << bad.toStdString()
+                  << ": the language is one of auto, zh and en\n"
+                  << "Try 'virevur-demo --help' for more information.\n";
+        return kUsageExitStatus;
+    }
     QString screenshotFolder;
     bool firstPaint = false;
     bool scripted = false;
@@ -334,11 +345,14 @@ int main(int argc, char** argv)
     // Unplugging ends the program, as it does with the real mouse; the demo then waits with its
     // control window, and replugging starts the program again. Every run's objects stay alive
     // until the process ends, since their worker threads are never joined.
+    ProgramPaths paths = programPathsForProcess();
+    const UiLanguage language = programLanguage(languageOption, paths.configPath);
+    installTranslators(app, language);
+    paths.skinsDir = skinsDirForLanguage(paths, language);
     std::vector<std::unique_ptr<ProgramRuntime>> runs;
     std::function<bool()> startProgram;
     startProgram = [&]() -> bool {
-        runs.push_back(std::make_unique<ProgramRuntime>(mouse, programPathsForProcess(),
-                                                        *input.adapter, shell));
+        runs.push_back(std::make_unique<ProgramRuntime>(mouse, paths, *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.

@@ -6,6 +6,7 @@
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/ProcessPaths.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -28,6 +29,9 @@ Without the mouse attached it asks for it and ends.
       --input=NAME    carry out key presses through NAME: uinput, xtest or none
                         (default: uinput when /dev/uinput can be written, else
                         xtest; also chosen by VIREVUR_INPUT)
+      --lang=LANG     speak LANG: zh (Chinese), en (English) or auto (the
+                        desktop's language; default, also set by the key
+                        Language of section [Desktop] in config.ini)
       --help          display this help and exit
       --version       output version information and exit
 
@@ -53,7 +57,14 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // Qt has taken its own options out of the arguments; the rest must be ours.
     WindowStart start = WindowStart::Shown;
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    std::optional<LanguageSetting> languageOption;
+    if (QString bad; !takeLanguageOption(arguments, languageOption, bad)) {
+        std::cerr << "virevur: " << bad.toStdString()
+                  << ": the language is one of auto, zh and en\n"
+                  << "Try 'virevur --help' for more information.\n";
+        return kUsageExitStatus;
+    }
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--hidden")) {
             start = WindowStart::Hidden;
@@ -73,7 +84,11 @@ int main(int argc, char** argv)
     // uinput, XTest or none; --input=uinput|xtest|none or VIREVUR_INPUT forces one.
     OpenedInputSynth input = openInputSynthForProgram("virevur", argc, argv, std::cerr);
     LinuxShell shell;
-    ProgramRuntime runtime(hid, programPathsForProcess(), *input.adapter, shell);
+    ProgramPaths paths = programPathsForProcess();
+    const UiLanguage language = programLanguage(languageOption, paths.configPath);
+    installTranslators(app, language);
+    paths.skinsDir = skinsDirForLanguage(paths, language);
+    ProgramRuntime runtime(hid, paths, *input.adapter, shell);
     Program& program = runtime.program();
     guard.onRestoreRequested = [&program] { program.restoreWindow(); };
 

@@ -25,6 +25,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs, message boxes and edit menus speak the program's language through the
+# translations Qt installs apart from its libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The window's Chinese texts need a CJK font; udevadm applies the rule at installation.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, udev")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
     libudev-dev libx11-dev libxtst-dev libevdev-dev libfuse3-dev fuse3
     xvfb xauth x11-utils fonts-noto-cjk
     desktop-file-utils appstream dbus dpkg-dev file

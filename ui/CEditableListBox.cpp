@@ -1,5 +1,7 @@
 #include "ui/CEditableListBox.h"
 
+#include "ui/Translations.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -158,6 +160,11 @@ void CEditableListBox::scrollContentsBy(int dx, int dy)
 {
     endEdit(true);
     SkinListBox::scrollContentsBy(dx, dy);
+}
+
+QString CEditableListBox::displayText(std::string_view text) const
+{
+    return translatedEventLine(text);
 }
 
 } // namespace virevur

@@ -65,6 +65,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Event lines show their key's name in the program's language.
+    QString displayText(std::string_view text) const override;
 
 private:
     MayBeginEdit m_mayBeginEdit;

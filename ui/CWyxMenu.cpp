@@ -1,5 +1,7 @@
 #include "ui/CWyxMenu.h"
 
+#include "ui/Translations.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -96,7 +98,7 @@ void CWyxMenu::loadMenu(const MenuResource& resource)
     const auto build = [this](auto& self, QMenu& menu,
                               const std::vector<MenuResourceItem>& items) -> void {
         for (const MenuResourceItem& item : items) {
-            const QString text = QString::fromStdString(item.text);
+            const QString text = translatedCoreText(item.text);
             if (item.isPopup()) {
                 auto* popup = new OwnerDrawnPopup(text, this);
                 m_popups.append(popup);

@@ -2,6 +2,7 @@
 
 #include "ui/SkinText.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -64,10 +65,10 @@ bool levelEnabled(const ProfileSettings& s, int level)
 QString driverPrompt(bool driverEngaged, int blinkButton, bool blinkOn)
 {
     if (driverEngaged)
-        return QStringLiteral("驱动运行中...");
-    return QStringLiteral("配置完成，请点击鼠标第[") +
-           (blinkOn ? QString::number(blinkButton) : QStringLiteral(" ")) +
-           QStringLiteral("]键运行驱动");
+        return QCoreApplication::translate("MainWindow", "驱动运行中...");
+    // The number blinks: a blank of its place in the dark phase.
+    return QCoreApplication::translate("MainWindow", "配置完成，请点击鼠标第[%1]键运行驱动")
+        .arg(blinkOn ? QString::number(blinkButton) : QStringLiteral(" "));
 }
 
 QString buttonLabel(const SkinLayout& layout,
@@ -254,7 +255,8 @@ QImage MainPainter::paint(const MainPaintState& state, QSize maskSize, const QRe
             const SkinEntry& entry = m_layout.advancedEntries[j];
             QString label;
             if (j == 4)
-                label = state.recording ? QStringLiteral("停止") : QStringLiteral("录制");
+                label = state.recording ? QCoreApplication::translate("MainWindow", "停止")
+                                        : QCoreApplication::translate("MainWindow", "录制");
             else if (j == 10)
                 label = QStringLiteral("↓") + QString::number(state.pressCount);
             else if (j == 11)

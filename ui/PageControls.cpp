@@ -114,12 +114,28 @@ int SkinListBox::lineCount() const
 std::string SkinListBox::lineText(int line) const
 {
     const QListWidgetItem* it = line >= 0 ? item(line) : nullptr;
-    return it ? it->text().toStdString() : std::string();
+    if (!it)
+        return std::string();
+    // A line shown translated keeps the text the editor gave it.
+    const QVariant given = it->data(kGivenTextRole);
+    return (given.isValid() ? given.toString() : it->text()).toStdString();
+}
+
+QString SkinListBox::displayText(std::string_view text) const
+{
+    return QString::fromUtf8(text);
 }
 
 void SkinListBox::appendLine(std::string_view text)
 {
-    programChange([&] { addItem(QString::fromUtf8(text)); });
+    programChange([&] {
+        const QString given = QString::fromUtf8(text);
+        const QString shown = displayText(text);
+        auto* line = new QListWidgetItem(shown);
+        if (shown != given)
+            line->setData(kGivenTextRole, given);
+        addItem(line);
+    });
 }
 
 void SkinListBox::removeLine(int line)

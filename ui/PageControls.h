@@ -57,6 +57,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
+    // How a line the editor gives is shown: as it is (macro names are the user's).
+    virtual QString displayText(std::string_view text) const;
+    // Where a line shown otherwise keeps the editor's text.
+    static constexpr int kGivenTextRole = Qt::UserRole + 1;
+
     // Runs a change of the program's own: the selection changes it makes are not the user's.
     template <typename Change> void programChange(Change&& change)
     {

@@ -1,5 +1,7 @@
 #include "ui/QtWindowPort.h"
 
+#include "ui/Translations.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -60,7 +62,7 @@ void QtWindowPort::present(const QString& text)
 
 void QtWindowPort::showMessage(std::string_view text)
 {
-    const QString message = QString::fromUtf8(text);
+    const QString message = translatedCoreText(text);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         present(message);

@@ -1,5 +1,6 @@
 #include "ui/SystemMenu.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,11 +16,11 @@ SystemMenu::SystemMenu(QWidget* window) : QMenu(window)
         const char* text;
         int command;
     } entries[] = {
-        {"还原(&R)", kRestoreCommand},
-        {"移动(&M)", kMoveCommand},
-        {"最小化(&N)", kMinimiseCommand},
+        {QT_TRANSLATE_NOOP("SystemMenu", "还原(&R)"), kRestoreCommand},
+        {QT_TRANSLATE_NOOP("SystemMenu", "移动(&M)"), kMoveCommand},
+        {QT_TRANSLATE_NOOP("SystemMenu", "最小化(&N)"), kMinimiseCommand},
         {nullptr, 0},
-        {"关闭(&C)\tAlt+F4", kCloseCommand},
+        {QT_TRANSLATE_NOOP("SystemMenu", "关闭(&C)\tAlt+F4"), kCloseCommand},
         // The program's own entry, appended after a separator.
         {nullptr, 0},
         {"&...", kAboutCommand},
@@ -29,7 +30,7 @@ SystemMenu::SystemMenu(QWidget* window) : QMenu(window)
             addSeparator();
             continue;
         }
-        QAction* action = addAction(QString::fromUtf8(e.text));
+        QAction* action = addAction(QCoreApplication::translate("SystemMenu", e.text));
         action->setData(e.command);
     }
 }

@@ -1,10 +1,14 @@
 #include "tests/e2e/ProgramUnderX.h"
 
 #include "tests/QtTestSupport.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,12 +20,23 @@ namespace virevur::test
 {
 
 ProgramUnderX::ProgramUnderX(std::unique_ptr<KeyboardCapture> capture, HidBackend* hid,
-                             std::function<void()> unplug)
+                             std::function<void()> unplug, std::optional<UiLanguage> language)
     : m_unplug(std::move(unplug))
 {
     copyProgramFolder(QStringLiteral(VIREVUR_TEST_APP_DIR), m_dir.path());
-    m_runtime = std::make_unique<ProgramRuntime>(hid ? *hid : m_mouse, m_dir.path().toStdString(),
-                                                 m_input, m_shell, &m_clock, std::move(capture));
+    ProgramPaths paths = ProgramPaths::fromAppDir(m_dir.path().toStdString());
+    if (language) {
+        // The English variant of the default skin, beside the default one as installed.
+        const QDir english(QStringLiteral(VIREVUR_TEST_APP_DIR "/") + kEnglishSkinsFolderName);
+        const QDir copy(m_dir.filePath(kEnglishSkinsFolderName));
+        QDir().mkpath(copy.path());
+        for (const QString& name : english.entryList(QDir::Files))
+            QFile::copy(english.filePath(name), copy.filePath(name));
+        installTranslators(*QCoreApplication::instance(), *language);
+        paths.skinsDir = skinsDirForLanguage(paths, *language);
+    }
+    m_runtime = std::make_unique<ProgramRuntime>(hid ? *hid : m_mouse, paths, m_input, m_shell,
+                                                 nullptr, &m_clock, std::move(capture));
     // The program's end ends no event loop here: the tests that follow in this process still
     // run dialogs and menus, whose loops would return at once after an application exit.
     m_runtime->program().services().programEnded = [] {};
@@ -45,6 +60,8 @@ ProgramUnderX::~ProgramUnderX()
         return !program.flags().blinkRunning.load() && !program.flags().indicatorRunning.load();
     });
     m_runtime.reset();
+    // The next program in this process speaks the source language again.
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
 }
 
 bool ProgramUnderX::available()

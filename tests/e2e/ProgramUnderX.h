@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramRuntime.h"
+#include "platform/Language.h"
 #include "platform/fake/RecordingInputSynth.h"
 #include "platform/fake/RecordingShell.h"
 #include "platform/fake/SimulatedMouse.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace virevur::test
@@ -34,8 +36,12 @@ public:
     // capture: the keyboard a recording takes; nullptr gives the program's own (an X grab).
     // hid: the mouse's HID service in place of the simulated mouse (the hidraw adapter on the
     // kernel-served test mouse), with unplug, which the end calls so that the driver's read ends.
+    // language: the program's language as its start chooses it, with its translators (Qt's and
+    // its own) installed for the program's life and the skin folder it picks for it; none: the
+    // source texts without any translator.
     explicit ProgramUnderX(std::unique_ptr<KeyboardCapture> capture = nullptr,
-                           HidBackend* hid = nullptr, std::function<void()> unplug = {});
+                           HidBackend* hid = nullptr, std::function<void()> unplug = {},
+                           std::optional<UiLanguage> language = std::nullopt);
     ~ProgramUnderX() override;
 
     // True when the tests can run: an X server with XTest and Qt on its xcb platform.

@@ -88,6 +88,10 @@ TEST_F(InstallTest, PutsEveryFileWhereADesktopLooksForIt)
         "share/virevur/skins/LBWarning.ini",
         "share/virevur/skins/defMacro.dat",
         "share/virevur/skins/main_mask.jpg",
+        // The English variant of the default skin, beside it.
+        "share/virevur/skins-en/skin_main.ini",
+        "share/virevur/skins-en/main_normal.jpg",
+        "share/virevur/skins-en/defMacro.dat",
         "lib/udev/rules.d/70-virevur.rules",
         "share/applications/virevur.desktop",
         "share/metainfo/io.github.virevur.virevur.metainfo.xml",

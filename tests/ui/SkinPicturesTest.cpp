@@ -251,3 +251,64 @@ TEST(ProgramIconPictures, EverySizeIsATileOnATransparentGround)
         EXPECT_GT(accent, size * size / 8) << size;
     }
 }
+
+namespace
+{
+
+// Draws in a language for one test; the Chinese default again afterwards.
+class EnglishSkin : public ::testing::Test
+{
+protected:
+    void SetUp() override { setSkinLanguage(SkinLanguage::English); }
+    void TearDown() override { setSkinLanguage(SkinLanguage::Chinese); }
+};
+
+bool hasChinese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+}
+
+} // namespace
+
+TEST_F(EnglishSkin, SameLayoutOtherTexts)
+{
+    const Design& english = design();
+    setSkinLanguage(SkinLanguage::Chinese);
+    const Design& chinese = design();
+    setSkinLanguage(SkinLanguage::English);
+    ASSERT_NE(&english, &chinese);
+
+    // Every area where the Chinese skin has it: the window reacts in the same places.
+    const auto sameScreens = [](const Screen& a, const Screen& b, const char* name) {
+        ASSERT_EQ(a.areas.size(), b.areas.size()) << name;
+        for (std::size_t i = 0; i < a.areas.size(); ++i) {
+            EXPECT_EQ(a.areas[i].key, b.areas[i].key) << name;
+            EXPECT_EQ(a.areas[i].rect, b.areas[i].rect) << name << " key " << a.areas[i].key;
+            EXPECT_EQ(a.areas[i].text.isEmpty(), b.areas[i].text.isEmpty()) << name;
+            EXPECT_FALSE(hasChinese(a.areas[i].text)) << a.areas[i].text.toStdString();
+        }
+    };
+    sameScreens(english.main, chinese.main, "main");
+    sameScreens(english.color, chinese.color, "colour");
+    sameScreens(english.advanced, chinese.advanced, "advanced");
+    sameScreens(english.warning, chinese.warning, "warning");
+    ASSERT_EQ(english.functionNames.size(), chinese.functionNames.size());
+    for (std::size_t code = 0; code < english.functionNames.size(); ++code) {
+        EXPECT_EQ(english.functionNames[code].isEmpty(), chinese.functionNames[code].isEmpty());
+        EXPECT_FALSE(hasChinese(english.functionNames[code])) << code;
+    }
+    EXPECT_EQ(english.functionNames[1], QStringLiteral("Left click"));
+}
+
+TEST_F(EnglishSkin, PagesCarryTheirOwnStaticTexts)
+{
+    // The hints drawn into the main and advanced pages differ; the colour page has none.
+    const QImage englishMain = paintMainPage(State::Normal);
+    const QImage englishAdvanced = paintAdvancedPage(State::Normal);
+    const QImage englishColour = paintColorPage(State::Normal, ledColour(1), true);
+    setSkinLanguage(SkinLanguage::Chinese);
+    EXPECT_NE(englishMain, paintMainPage(State::Normal));
+    EXPECT_NE(englishAdvanced, paintAdvancedPage(State::Normal));
+    EXPECT_EQ(englishColour, paintColorPage(State::Normal, ledColour(1), true));
+}

@@ -9,8 +9,12 @@ namespace skingen
 namespace
 {
 
-Design makeDesign()
+Design makeDesign(SkinLanguage language)
 {
+    // A text of the skin in the language being drawn.
+    const auto text = [language](const char* chinese, const char* english) {
+        return QString::fromUtf8(language == SkinLanguage::English ? english : chinese);
+    };
     Design d;
     d.main.size = QSize(800, 600);
     d.color.size = d.main.size;
@@ -33,31 +37,32 @@ Design makeDesign()
     };
 
     // Shared by the three pages: title bar, profile row, bottom bar.
-    add(m, 0, "save", {456, 542, 100, 36}, "保存", Look::Button);
+    add(m, 0, "save", {456, 542, 100, 36}, text("保存", "Save"), Look::Button);
     add(m, 1, "status", {24, 542, 420, 36}, "", Look::Status);
-    add(m, 2, "cancel", {566, 542, 100, 36}, "取消", Look::Button);
-    add(m, 3, "apply", {676, 542, 100, 36}, "应用", Look::PrimaryButton);
+    add(m, 2, "cancel", {566, 542, 100, 36}, text("取消", "Cancel"), Look::Button);
+    add(m, 3, "apply", {676, 542, 100, 36}, text("应用", "Apply"), Look::PrimaryButton);
     for (int i = 0; i < 5; ++i)
-        add(m, 4 + i, "profile", {24 + i * 86, 68, 78, 30}, QStringLiteral("配置%1").arg(i + 1),
+        add(m, 4 + i, "profile", {24 + i * 86, 68, 78, 30}, text("配置%1", "Profile %1").arg(i + 1),
             Look::ProfileTab);
-    add(m, 9, "tab main", {236, 10, 92, 36}, "按键设置", Look::Tab);
-    add(m, 10, "tab macro", {336, 10, 92, 36}, "宏编辑", Look::Tab);
-    add(m, 11, "tab light", {436, 10, 92, 36}, "灯光效果", Look::Tab);
+    add(m, 9, "tab main", {236, 10, 92, 36}, text("按键设置", "Buttons"), Look::Tab);
+    add(m, 10, "tab macro", {336, 10, 92, 36}, text("宏编辑", "Macros"), Look::Tab);
+    add(m, 11, "tab light", {436, 10, 92, 36}, text("灯光效果", "Lighting"), Look::Tab);
     add(m, 12, "minimise", {716, 14, 30, 28}, "", Look::IconMinimise);
     add(m, 13, "hide", {752, 14, 30, 28}, "", Look::IconClose);
-    add(m, 14, "import", {536, 68, 74, 30}, "导入", Look::Button);
-    add(m, 15, "export", {616, 68, 74, 30}, "导出", Look::Button);
-    add(m, 16, "factory", {696, 68, 80, 30}, "恢复默认", Look::Button);
+    add(m, 14, "import", {536, 68, 74, 30}, text("导入", "Import"), Look::Button);
+    add(m, 15, "export", {616, 68, 74, 30}, text("导出", "Export"), Look::Button);
+    add(m, 16, "factory", {696, 68, 80, 30}, text("恢复默认", "Defaults"), Look::Button);
 
     // Main page: the mouse's buttons.
     d.buttonPanel = QRect(24, 112, 368, 412);
     d.mouseOnMainPage = QRect(44, 156, 156, 300);
     for (int n = 1; n <= 7; ++n)
         add(m, 16 + n, "button label", {244, 156 + (n - 1) * 44, 132, 32},
-            QStringLiteral("按键%1").arg(n), Look::FunctionBox, n);
-    add(m, 24, "heading", {40, 122, 72, 24}, "按键分配", Look::Plain);
-    add(m, 25, "heading", {424, 122, 72, 24}, "DPI 设置", Look::Plain);
-    add(m, 26, "hint", {424, 484, 170, 24}, "更改后点击“应用”生效", Look::Plain);
+            text("按键%1", "Button %1").arg(n), Look::FunctionBox, n);
+    add(m, 24, "heading", {40, 122, 72, 24}, text("按键分配", "Buttons"), Look::Plain);
+    add(m, 25, "heading", {424, 122, 72, 24}, text("DPI 设置", "DPI"), Look::Plain);
+    add(m, 26, "hint", {424, 484, 170, 24}, text("更改后点击“应用”生效", "Apply to take effect"),
+        Look::Plain);
 
     // Main page: DPI levels, one row each.
     d.dpiPanel = QRect(408, 112, 368, 264);
@@ -75,14 +80,15 @@ Design makeDesign()
         }
         add(m, 65 + k, "level current", {535, y + 7, 12, 12}, "", Look::RadioDot, k);
     }
-    add(m, 34, "column", {458, 150, 64, 20}, "开关", Look::Plain);
-    add(m, 35, "column", {524, 150, 34, 20}, "当前", Look::Plain);
-    add(m, 36, "column", {566, 150, 5 * kStopWidth, 20}, "灵敏度", Look::Plain);
+    add(m, 34, "column", {458, 150, 64, 20}, text("开关", "On"), Look::Plain);
+    add(m, 35, "column", {524, 150, 34, 20}, text("当前", "Use"), Look::Plain);
+    add(m, 36, "column", {566, 150, 5 * kStopWidth, 20}, text("灵敏度", "Sensitivity"),
+        Look::Plain);
 
     // Main page: the wheel.
-    add(m, 31, "heading", {424, 398, 72, 24}, "滚轮模式", Look::Plain);
-    add(m, 32, "wheel 0", {424, 432, 164, 36}, "模式一", Look::Choice);
-    add(m, 33, "wheel 1", {596, 432, 164, 36}, "模式二", Look::Choice);
+    add(m, 31, "heading", {424, 398, 72, 24}, text("滚轮模式", "Wheel"), Look::Plain);
+    add(m, 32, "wheel 0", {424, 432, 164, 36}, text("模式一", "Mode 1"), Look::Choice);
+    add(m, 33, "wheel 1", {596, 432, 164, 36}, text("模式二", "Mode 2"), Look::Choice);
 
     // The mouse's buttons on its picture; they blink while the driver waits for a click.
     const QRect hotspots[7] = {
@@ -102,19 +108,20 @@ Design makeDesign()
     // Colour page.
     auto& c = d.color.areas;
     d.lightPanel = QRect(24, 112, 320, 412);
-    static const char* const modes[4] = {"颜色轮换 · 慢", "颜色轮换 · 快", "常亮（随 DPI 颜色）",
-                                         "关闭"};
+    const QString modes[4] = {
+        text("颜色轮换 · 慢", "Colour cycle · slow"), text("颜色轮换 · 快", "Colour cycle · fast"),
+        text("常亮（随 DPI 颜色）", "Steady (colour of the DPI level)"), text("关闭", "Off")};
     for (int mode = 0; mode < 4; ++mode)
-        add(c, mode, "led mode", {376, 156 + mode * 50, 384, 40}, QString::fromUtf8(modes[mode]),
-            Look::Choice);
-    add(c, 4, "heading", {376, 122, 72, 24}, "灯光模式", Look::Plain);
-    static const char* const legend[4] = {"DPI1 · 蓝色", "DPI2 · 粉色", "DPI3 · 红色",
-                                          "DPI4 · 紫色"};
+        add(c, mode, "led mode", {376, 156 + mode * 50, 384, 40}, modes[mode], Look::Choice);
+    add(c, 4, "heading", {376, 122, 72, 24}, text("灯光模式", "LED mode"), Look::Plain);
+    const QString legend[4] = {
+        text("DPI1 · 蓝色", "DPI1 · blue"), text("DPI2 · 粉色", "DPI2 · pink"),
+        text("DPI3 · 红色", "DPI3 · red"), text("DPI4 · 紫色", "DPI4 · purple")};
     for (int k = 0; k < 4; ++k)
-        add(c, 5 + k, "legend", {404 + (k % 2) * 192, 366 + (k / 2) * 34, 96, 26},
-            QString::fromUtf8(legend[k]), Look::Plain, k);
+        add(c, 5 + k, "legend", {404 + (k % 2) * 192, 366 + (k / 2) * 34, 96, 26}, legend[k],
+            Look::Plain, k);
     add(c, 9, "dpi value", {480, 452, 120, 34}, "1200", Look::Field);
-    add(c, 10, "caption", {376, 452, 96, 34}, "当前 DPI", Look::Plain);
+    add(c, 10, "caption", {376, 452, 96, 34}, text("当前 DPI", "Current DPI"), Look::Plain);
     add(c, 11, "led preview", {40, 128, 288, 380}, "", Look::LedPreview);
 
     // Advanced page: the macro editor.
@@ -122,20 +129,21 @@ Design makeDesign()
     d.macroPanel = QRect(24, 112, 248, 412);
     d.eventPanel = QRect(288, 112, 272, 412);
     d.recordPanel = QRect(576, 112, 200, 412);
-    add(a, 0, "import", {40, 476, 104, 32}, "导入", Look::Button);
-    add(a, 1, "export", {152, 476, 104, 32}, "导出", Look::Button);
-    add(a, 2, "new", {40, 434, 104, 32}, "新建", Look::Button);
-    add(a, 3, "delete", {152, 434, 104, 32}, "删除", Look::Button);
-    add(a, 4, "record", {592, 128, 168, 48}, "录制", Look::Record);
-    add(a, 5, "store count", {592, 276, 168, 34}, "保存设置", Look::Button);
-    add(a, 6, "repeat", {592, 190, 168, 34}, "循环播放", Look::Choice);
-    add(a, 7, "heading", {40, 122, 56, 24}, "宏列表", Look::Plain);
-    add(a, 8, "heading", {304, 122, 72, 24}, "事件列表", Look::Plain);
-    add(a, 9, "caption", {40, 394, 44, 28}, "名称", Look::Plain);
+    add(a, 0, "import", {40, 476, 104, 32}, text("导入", "Import"), Look::Button);
+    add(a, 1, "export", {152, 476, 104, 32}, text("导出", "Export"), Look::Button);
+    add(a, 2, "new", {40, 434, 104, 32}, text("新建", "New"), Look::Button);
+    add(a, 3, "delete", {152, 434, 104, 32}, text("删除", "Delete"), Look::Button);
+    add(a, 4, "record", {592, 128, 168, 48}, text("录制", "Record"), Look::Record);
+    add(a, 5, "store count", {592, 276, 168, 34}, text("保存设置", "Save"), Look::Button);
+    add(a, 6, "repeat", {592, 190, 168, 34}, text("循环播放", "Repeat"), Look::Choice);
+    add(a, 7, "heading", {40, 122, 56, 24}, text("宏列表", "Macros"), Look::Plain);
+    add(a, 8, "heading", {304, 122, 72, 24}, text("事件列表", "Events"), Look::Plain);
+    add(a, 9, "caption", {40, 394, 44, 28}, text("名称", "Name"), Look::Plain);
     add(a, 10, "presses", {304, 478, 116, 30}, "↓0", Look::Readout);
     add(a, 11, "releases", {428, 478, 116, 30}, "↑0", Look::Readout);
-    add(a, 12, "caption", {592, 236, 76, 28}, "播放次数", Look::Plain);
-    add(a, 13, "hint", {592, 322, 168, 24}, "右键单击事件可编辑", Look::Plain);
+    add(a, 12, "caption", {592, 236, 76, 28}, text("播放次数", "Plays"), Look::Plain);
+    add(a, 13, "hint", {592, 322, 168, 24},
+        text("右键单击事件可编辑", "Right-click an event to edit"), Look::Plain);
     d.macroList = QRect(40, 152, 216, 232);
     d.eventList = QRect(304, 152, 240, 316);
     d.macroNameEdit = QRect(88, 394, 168, 28);
@@ -143,9 +151,10 @@ Design makeDesign()
 
     // The left-button warning.
     auto& w = d.warning.areas;
-    add(w, 0, "ok", {64, 100, 108, 34}, "确定", Look::Button);
-    add(w, 1, "cancel", {188, 100, 108, 34}, "取消", Look::Button);
-    add(w, 2, "message", {76, 26, 264, 56}, "该按键是唯一的左键，确定更改吗？", Look::Plain);
+    add(w, 0, "ok", {64, 100, 108, 34}, text("确定", "OK"), Look::Button);
+    add(w, 1, "cancel", {188, 100, 108, 34}, text("取消", "Cancel"), Look::Button);
+    add(w, 2, "message", {76, 26, 264, 56},
+        text("该按键是唯一的左键，确定更改吗？", "The only left button: change it?"), Look::Plain);
 
     // Function names by code. 7–10 are the captions of the groups that open a sub-picker.
     d.functionNames.assign(55, QString());
@@ -163,8 +172,65 @@ Design makeDesign()
         "宏7",        "宏8",    "宏9",        "宏10",       "宏11",     "宏12",     // 47–52
         "保留",       "保留",                                                       // 53–54
     };
+    static const char* const englishNames[55] = {
+        "",
+        "Left click",
+        "Right click",
+        "Middle click",
+        "Forward",
+        "Back",
+        "DPI cycle", // 1–6
+        "Mouse & DPI",
+        "Media",
+        "Macros",
+        "Shortcuts & system", // 7–10
+        "Double click",
+        "Triple click",
+        "Wheel up",
+        "Wheel down",
+        "Tilt left",
+        "Tilt right", // 11–16
+        "DPI+",
+        "DPI-",
+        "Colour pick",
+        "Reserved", // 17–20
+        "Play/Pause",
+        "Next track",
+        "Previous track",
+        "Volume+",
+        "Volume-",
+        "Mute", // 21–26
+        "Reserved",
+        "Reserved",
+        "Reserved",
+        "Reserved", // 27–30
+        "Copy",
+        "Paste",
+        "Select all",
+        "Undo",
+        "Close window",
+        "My computer", // 31–36
+        "Lock computer",
+        "Calculator",
+        "Command prompt",
+        "Next profile", // 37–40
+        "Macro 1",
+        "Macro 2",
+        "Macro 3",
+        "Macro 4",
+        "Macro 5",
+        "Macro 6", // 41–46
+        "Macro 7",
+        "Macro 8",
+        "Macro 9",
+        "Macro 10",
+        "Macro 11",
+        "Macro 12", // 47–52
+        "Reserved",
+        "Reserved", // 53–54
+    };
     for (int code = 1; code < 55; ++code)
-        d.functionNames[code] = QString::fromUtf8(names[code]);
+        d.functionNames[code] = text(names[code], englishNames[code]);
     return d;
 }
 
@@ -176,10 +242,34 @@ QPointF stopMarkCentre(const QRect& stop)
     return QRectF(stop.x(), stop.y(), width, stop.height()).center();
 }
 
+namespace
+{
+SkinLanguage currentLanguage = SkinLanguage::Chinese;
+} // namespace
+
+void setSkinLanguage(SkinLanguage language)
+{
+    currentLanguage = language;
+}
+
+SkinLanguage skinLanguage()
+{
+    return currentLanguage;
+}
+
+QString skinText(const char* chinese, const char* english)
+{
+    return QString::fromUtf8(currentLanguage == SkinLanguage::English ? english : chinese);
+}
+
 const Design& design()
 {
-    static const Design instance = makeDesign();
-    return instance;
+    if (currentLanguage == SkinLanguage::English) {
+        static const Design english = makeDesign(SkinLanguage::English);
+        return english;
+    }
+    static const Design chinese = makeDesign(SkinLanguage::Chinese);
+    return chinese;
 }
 
 const Area& areaOf(const Screen& screen, int key)

@@ -82,6 +82,14 @@ inline constexpr int kKnobOffset = 7;
 // knob width (the last stop of a row is wider than the knob, to take presses on the whole knob).
 QPointF stopMarkCentre(const QRect& stop);
 
+// The languages the default skin is drawn in: Chinese (the skins folder) and English.
+enum class SkinLanguage { Chinese, English };
+// Which language design() and the painters use from now on; Chinese until set.
+void setSkinLanguage(SkinLanguage language);
+SkinLanguage skinLanguage();
+// A text drawn into a picture, in the language being drawn.
+QString skinText(const char* chinese, const char* english);
+
 const Design& design();
 
 // The area of a key in a screen's list (the table holds every key once).

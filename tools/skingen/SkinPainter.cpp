@@ -512,7 +512,9 @@ QImage paintMainPage(State s)
         staticText(p, badge.toRect(), QString::number(n), palette::textMuted,
                    uiFont(11, QFont::DemiBold), Qt::AlignCenter);
     }
-    staticText(p, QRect(40, 472, 340, 40), QStringLiteral("点击右侧方框，为鼠标按键选择功能"),
+    staticText(p, QRect(40, 472, 340, 40),
+               skinText("点击右侧方框，为鼠标按键选择功能",
+                        "Click a box on the right to give a button its function"),
                palette::textDim, uiFont(12));
 
     // DPI tracks and their scale.
@@ -643,9 +645,10 @@ QImage paintAdvancedPage(State s)
     well(p, d.repeatCountEdit, 2);
     p.fillRect(QRect(592, 364, 168, 1), QColor(0x27, 0x2b, 0x32));
     const QFont tip = uiFont(12);
-    const QStringList tips = {
-        QStringLiteral("录制：点“录制”后按键，"), QStringLiteral("点“停止”结束。"),
-        QStringLiteral("使用：在按键设置中"), QStringLiteral("把宏分配给鼠标按键。")};
+    const QStringList tips = {skinText("录制：点“录制”后按键，", "Record: press Record, then"),
+                              skinText("点“停止”结束。", "type; press Stop to end."),
+                              skinText("使用：在按键设置中", "Use: on the Buttons page,"),
+                              skinText("把宏分配给鼠标按键。", "give the macro to a button.")};
     for (int i = 0; i < tips.size(); ++i)
         staticText(p, QRect(592, 376 + i * 22, 176, 22), tips[i], palette::textDim, tip);
     for (const Area& area : d.advanced.areas)

@@ -101,14 +101,17 @@ QImage composePreview(const QString& dir, int page)
         copyArea(p, down, mainRect(32));
         copyArea(p, over, mainRect(69 + 3)); // K4 blinking
         copyArea(p, over, mainRect(18));
-        const char* labels[7] = {"左键", "中键", "右键", "DPI+", "DPI-", "后退", "前进"};
+        const QString labels[7] = {design().functionNames[1],  design().functionNames[3],
+                                   design().functionNames[2],  design().functionNames[17],
+                                   design().functionNames[18], design().functionNames[5],
+                                   design().functionNames[4]};
         for (int n = 1; n <= 7; ++n) {
             const QRect r = mainRect(16 + n);
             const QFontMetrics metrics(font);
             p.setPen(n == 2 ? QColor(0xff, 0, 0) : QColor(Qt::white));
             p.drawText(
                 QPoint(r.x() + 5, r.y() + (r.height() - metrics.height()) / 2 + metrics.ascent()),
-                QString::fromUtf8(labels[n - 1]));
+                labels[n - 1]);
         }
         for (int key : {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36})
             centred(p, mainRect(key), areaOf(d.main, key).text, Qt::white);
@@ -116,7 +119,7 @@ QImage composePreview(const QString& dir, int page)
         copyArea(p, down, areaOf(d.advanced, 4).rect);
         copyArea(p, over, areaOf(d.advanced, 2).rect);
         for (const Area& a : d.advanced.areas)
-            centred(p, a.rect, a.key == 4 ? QStringLiteral("停止") : a.text, Qt::white);
+            centred(p, a.rect, a.key == 4 ? skinText("停止", "Stop") : a.text, Qt::white);
     } else {
         copyArea(p, down, areaOf(d.color, 1).rect);
         for (const Area& a : d.color.areas)
@@ -125,7 +128,8 @@ QImage composePreview(const QString& dir, int page)
     }
     for (int key = 0; key <= 16; ++key)
         centred(p, mainRect(key),
-                key == 1 ? QStringLiteral("配置完成，请点击鼠标第[4]键运行驱动")
+                key == 1 ? skinText("配置完成，请点击鼠标第[4]键运行驱动",
+                                    "Done: click mouse button [4] to start the driver")
                          : areaOf(d.main, key).text,
                 key == 1 ? QColor(0xff, 0xff, 0) : QColor(Qt::white));
     return out;

@@ -1,12 +1,13 @@
 // virevur-skingen: draws the default skin and writes the program's factory data files.
 //
 //   virevur-skingen SKINS_DIR [--config CONFIG_INI] [--macros MACRO_DAT] [--preview PNG_DIR]
-//                   [--icons ICON_THEME_DIR]
+//                   [--icons ICON_THEME_DIR] [--lang zh|en]
 //
 // SKINS_DIR receives every picture, the four skin definition files and "defMacro.dat";
 // --config writes a factory "config.ini", --macros a copy of the factory macros (the working
 // "Macro.dat"), --preview PNG copies of every picture for looking at them, --icons the program's
-// icon as ICON_THEME_DIR/<n>x<n>/apps/virevur.png.
+// icon as ICON_THEME_DIR/<n>x<n>/apps/virevur.png; --lang en draws the English variant (the texts
+// of the pictures and of the skin files; the macros are the same in every language).
 
 #include "ProgramIcon.h"
 #include "SkinPainter.h"
@@ -36,6 +37,7 @@ files and defMacro.dat.
       --macros FILE   also write the factory macros (the working Macro.dat) to FILE
       --preview DIR   also save PNG copies of every picture and page previews in DIR
       --icons DIR     also draw the program's icon as DIR/<n>x<n>/apps/virevur.png
+      --lang LANG     the language of the skin's texts: zh (default) or en
       --help          display this help and exit
       --version       output version information and exit
 )"};
@@ -88,6 +90,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString skinsDir, configPath, macrosPath, previewDir, iconsDir;
+    QString language = QStringLiteral("zh");
     bool usageError = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -106,16 +109,22 @@ int main(int argc, char** argv)
             previewDir = next();
         else if (arg == QLatin1String("--icons"))
             iconsDir = next();
+        else if (arg == QLatin1String("--lang"))
+            language = next();
         else if (skinsDir.isEmpty() && !arg.startsWith(QLatin1String("--")))
             skinsDir = arg;
         else
             usageError = true; // a second folder or an unknown option
     }
+    if (language != QLatin1String("zh") && language != QLatin1String("en"))
+        usageError = true;
     if (usageError || skinsDir.isEmpty()) {
         std::fprintf(stderr, "usage: virevur-skingen SKINS_DIR [--config FILE] [--macros FILE] "
-                             "[--preview DIR] [--icons DIR]\n");
+                             "[--preview DIR] [--icons DIR] [--lang zh|en]\n");
         return 2;
     }
+    setSkinLanguage(language == QLatin1String("en") ? SkinLanguage::English
+                                                    : SkinLanguage::Chinese);
     if (!QDir().mkpath(skinsDir) || (!previewDir.isEmpty() && !QDir().mkpath(previewDir))) {
         std::fprintf(stderr, "virevur-skingen: cannot create the output folder\n");
         return 1;
