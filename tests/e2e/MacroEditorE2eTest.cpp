@@ -146,8 +146,9 @@ TEST_F(MacroEditorE2e, EscapeDiscardsTheTypedDelay)
     EXPECT_FALSE(app->program().ended());
 }
 
-// The click right after the event list's menu closed with Escape acts as any other: it chooses
-// the macro clicked.
+// The click right after the event list's menu closed with Escape acts as any other, on the
+// page's controls and on the window's own entries: it chooses the macro clicked, and then goes
+// back to the main page.
 TEST_F(MacroEditorE2e, TheFirstClickAfterTheMenuClosedWithEscapeActs)
 {
     SkinListBox& macros = *page().macroList();
@@ -156,19 +157,26 @@ TEST_F(MacroEditorE2e, TheFirstClickAfterTheMenuClosedWithEscapeActs)
         macros.viewport()->mapToGlobal(macros.visualItemRect(macros.item(0)).center()));
     ASSERT_EQ(table().currentMacro(), 0);
     CEditableListBox& list = *page().eventList();
-    bool closed = false;
-    app->whenReady([] { return ProgramUnderX::openPopupMenu() != nullptr; },
-                   [&] {
-                       app->tapKey(XK_Escape);
-                       closed = true;
-                   });
-    app->clickScreen(list.viewport()->mapToGlobal(QPoint(20, list.lineHeight() / 2)), 3);
-    ASSERT_TRUE(closed);
-    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    const auto openAndEscapeTheMenu = [&] {
+        bool closed = false;
+        app->whenReady([] { return ProgramUnderX::openPopupMenu() != nullptr; },
+                       [&] {
+                           app->tapKey(XK_Escape);
+                           closed = true;
+                       });
+        app->clickScreen(list.viewport()->mapToGlobal(QPoint(20, list.lineHeight() / 2)), 3);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
 
+    openAndEscapeTheMenu();
     app->clickScreen(
         macros.viewport()->mapToGlobal(macros.visualItemRect(macros.item(1)).center()));
     EXPECT_EQ(table().currentMacro(), 1);
+
+    openAndEscapeTheMenu();
+    app->clickEntry(layout().mainEntries[9]); // the main page's tab
+    EXPECT_EQ(app->program().flags().currentPage.load(), UiPage::Main);
 }
 
 // The working macro file holds a long macro A (slot 0) and a short macro B (slot 1) when the
