@@ -2,6 +2,7 @@
 
 #include "app/PowerEvents.h"
 #include "app/QtTrayIcon.h"
+#include "ui/MainPainter.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/SkinReader.h"
@@ -72,7 +73,7 @@ QString Program::insertMousePrompt()
 
 Program::Program(ProgramPaths paths, ProgramServices services)
     : m_paths(std::move(paths)), m_services(std::move(services)),
-      m_store(m_model, m_paths.configPath)
+      m_fontWarmUp(warmUpMainWindowFont()), m_store(m_model, m_paths.configPath)
 {
     m_pictures = std::make_unique<CachedPictures>(toQString(m_paths.skinsDir), m_pictureCache);
     // The menus come before the window and stay until the program ends.
@@ -137,9 +138,10 @@ void Program::startBlinkThread()
 
 void Program::initialise(WindowStart start)
 {
-    // The main page's pointed-at and pressed pictures decode on a worker while the start-up
-    // reads the skin, the settings and the macros; the first paint joins it (the prompt's button
-    // and the tabs come from them). The normal picture and the mask decode here.
+    // The pictures of the first paint decode on two workers while the start-up reads the skin,
+    // the settings and the macros; the first paint joins them. The mask decodes here: the
+    // window's shape is set before it shows.
+    m_pictures->preload({QStringLiteral("main_normal.jpg"), QStringLiteral("dpi_slider.jpg")});
     m_pictures->preload({QStringLiteral("main_over.jpg"), QStringLiteral("main_down.jpg")});
     // The worker threads come first: they cope with a link that is not open yet.
     if (m_services.startDriverThread)
@@ -147,10 +149,13 @@ void Program::initialise(WindowStart start)
     m_flags.blinkRunning = true;
     startBlinkThread();
 
-    // The application's icon: the window's, and every window's the program opens.
-    QGuiApplication::setWindowIcon(programIcon());
-    m_window->setWindowIcon(programIcon());
     m_window->setWindowTitle(QStringLiteral("Virevur"));
+
+    // The mouse is opened before the files are read, so that its moment after the opening of
+    // its collections passes meanwhile. Its absence is told at the usual place below.
+    m_link.connected = discoverDevice(*m_services.hid, m_link);
+    const auto opened = std::chrono::steady_clock::now();
+    m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });
 
     SkinReader reader(*m_port, [this] { closeProgram(); });
     reader.loadLayout(m_paths.skinsDir, m_layout);
@@ -175,24 +180,37 @@ void Program::initialise(WindowStart start)
     m_trayMenu->makeOwnerDrawn();
 
     if (!ended()) {
-        if (start == WindowStart::Hidden)
+        if (start == WindowStart::Hidden) {
+            afterWindowUp();
             addTrayIcon();
-        else
+        } else {
+            m_window->hooks.firstPainted = [this] { afterWindowUp(); };
             m_window->show();
+        }
     }
 
-    m_link.connected = discoverDevice(*m_services.hid, m_link);
-    m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });
     if (!m_link.connected) {
         m_port->showMessage(insertMousePrompt().toStdString());
         closeProgram();
     }
 
     // The mouse needs a moment after its collections were opened before it takes reports.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_until(opened + std::chrono::milliseconds(5));
     m_uploader->uploadSettings();
+}
 
+void Program::afterWindowUp()
+{
+    if (ended())
+        return;
+    // The application's icon: the window's, and every window's the program opens. Decoding
+    // every size of it would hold up the first paint, and the desktop takes a later icon as
+    // well.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_window->setWindowIcon(programIcon());
     watchPowerEvents();
+    if (m_services.windowUp)
+        m_services.windowUp();
 }
 
 void Program::watchPowerEvents()

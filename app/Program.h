@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace virevur
@@ -57,6 +58,9 @@ struct ProgramServices {
     std::function<void()> programEnded;
     // Replaces the message boxes (tests, the demo's log).
     std::function<void(const QString& caption, const QString& text)> presentMessage;
+    // Once the window is up (after its first paint; at the end of a hidden start): what the
+    // start-up leaves until then, since the window does not need it to show.
+    std::function<void()> windowUp;
 };
 
 // Owns everything the main window controls for the life of the process and runs the start-up
@@ -122,10 +126,12 @@ private:
 
     void startBlinkThread();
     void watchPowerEvents();
+    void afterWindowUp();
     void endProgram();
 
     ProgramPaths m_paths;
     ProgramServices m_services;
+    std::future<void> m_fontWarmUp;
 
     SettingsModel m_model;
     ProfileStore m_store;

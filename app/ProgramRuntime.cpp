@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace virevur
@@ -30,6 +31,30 @@ constexpr std::uint8_t kAltKey = 0x12; // VK_MENU
 constexpr int kAltReleases = 7;
 
 } // namespace
+
+// Logind's word on this program's session, asked for once the window is up: joining the system
+// bus waits for the bus, and the first paint does not need the answer. Until then the session
+// counts as active, as it does while logind has not answered yet. isActive() from any thread.
+class DeferredLogindSession final : public LoginSession
+{
+public:
+    void start()
+    {
+        if (m_session)
+            return;
+        m_session = std::make_unique<LogindSession>(QDBusConnection::systemBus());
+        m_started.store(m_session.get());
+    }
+    bool isActive() const override
+    {
+        const LoginSession* session = m_started.load();
+        return !session || session->isActive();
+    }
+
+private:
+    std::unique_ptr<LogindSession> m_session;
+    std::atomic<const LoginSession*> m_started{nullptr};
+};
 
 ProgramRuntime::ProgramRuntime(HidBackend& hid, const std::filesystem::path& appDir,
                                InputSynth& input, Shell& shell, Clock* clock,
@@ -77,8 +102,9 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
     // After a switch to another user at the seat, the buttons' functions and macros wait until
     // this user is back in front.
     if (!session) {
-        m_ownSession = std::make_unique<LogindSession>(QDBusConnection::systemBus());
+        m_ownSession = std::make_unique<DeferredLogindSession>();
         session = m_ownSession.get();
+        program.services().windowUp = [this] { m_ownSession->start(); };
     }
     m_driver = std::make_unique<DriverThread>(hid, program.link(), program.flags(), program.model(),
                                               *m_driverServices, *m_macros, m_input, m_shell,

@@ -24,7 +24,7 @@ class IndicatorThreads;
 class DriverThread;
 class DriverServices;
 class DbusNotifier;
-class LogindSession;
+class DeferredLogindSession;
 class DesktopNotifier;
 class MouseChangeNotifier;
 
@@ -40,8 +40,8 @@ public:
     // the threads end without sitting out a blink burst. capture: the keyboard while a macro is
     // recorded; nullptr gives this session's (openKeyboardCapture), delivering on the window
     // thread. session: whether this user is in front at the seat, which the driver's functions
-    // and macros follow; nullptr gives logind's word on the system bus (always active where
-    // there is none).
+    // and macros follow; nullptr gives logind's word on the system bus, asked for once the window
+    // is up (always active until then and where there is none).
     ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, InputSynth& input, Shell& shell,
                    DesktopNotifier* notifier = nullptr, Clock* clock = nullptr,
                    std::unique_ptr<KeyboardCapture> capture = nullptr,
@@ -86,7 +86,7 @@ private:
     std::unique_ptr<MacroRecorder> m_recorder; // holds m_capture while recording: goes first
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<DriverServices> m_driverServices;
-    std::unique_ptr<LogindSession> m_ownSession;
+    std::unique_ptr<DeferredLogindSession> m_ownSession;
     std::unique_ptr<DriverThread> m_driver;
     std::unique_ptr<DbusNotifier> m_ownNotifier;
     std::unique_ptr<MouseChangeNotifier> m_changeNotifier;

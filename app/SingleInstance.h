@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace virevur
@@ -15,7 +17,9 @@ namespace virevur
 // socket named "ZERA_VidurApp" in the same folder. The first start holds both; a later start
 // finds the lock held by a live process, asks the first to restore its window and reports that
 // it must end. When the lock cannot be used at all (a folder that cannot be written), the socket
-// alone decides: the program starts unless an instance answers on it.
+// alone decides: the program starts unless an instance answers on it. The socket is a plain
+// local stream socket: the program links no network library for it, which its start-up would
+// pay for.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -41,9 +45,16 @@ public:
     std::function<void()> onRestoreRequested;
 
 private:
+    void acceptClients();
+    void readClient(int client);
+    void closeClient(int client);
+
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    QByteArray m_socketPath; // the file of the listening socket, once bound
+    int m_server = -1;
+    std::unique_ptr<QSocketNotifier> m_serverNotifier;
+    std::map<int, std::unique_ptr<QSocketNotifier>> m_clients;
 };
 
 } // namespace virevur

@@ -34,6 +34,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,7 +341,10 @@ int main(int argc, char** argv)
     OpenedInputSynth input = openInputSynthForProgram(
         "virevur-demo", argc, argv, std::cerr, ForcedInputAdapter{InputAdapter::xtest, "the demo"});
     LinuxShell shell;
-    DemoControls controls(mouse);
+    // The control window only where it shows: timing and scripted runs measure the program.
+    std::optional<DemoControls> controls;
+    if (!firstPaint && !scripted)
+        controls.emplace(mouse);
 
     // Unplugging ends the program, as it does with the real mouse; the demo then waits with its
     // control window, and replugging starts the program again. Every run's objects stay alive
@@ -364,25 +368,26 @@ int main(int argc, char** argv)
             };
         }
         runtime.program().services().programEnded = [&runtime, &mouse, &controls] {
-            if (runtime.program().closeSequenceRan() || mouse.plugged()) {
+            if (runtime.program().closeSequenceRan() || mouse.plugged() || !controls) {
                 QCoreApplication::exit(0);
                 return;
             }
-            controls.noteProgramEnded();
+            controls->noteProgramEnded();
         };
         return runtime.initialise();
     };
-    controls.onReplug = [&] {
-        // A running program rescans on its own; only an ended one is started again.
-        if (runs.empty() || runs.back()->program().ended())
-            startProgram();
-    };
-
-    controls.onClosed = [&] {
-        // Without the program's window there is nothing left to show.
-        if (runs.back()->program().ended())
-            QCoreApplication::exit(0);
-    };
+    if (controls) {
+        controls->onReplug = [&] {
+            // A running program rescans on its own; only an ended one is started again.
+            if (runs.empty() || runs.back()->program().ended())
+                startProgram();
+        };
+        controls->onClosed = [&] {
+            // Without the program's window there is nothing left to show.
+            if (runs.back()->program().ended())
+                QCoreApplication::exit(0);
+        };
+    }
 
     if (!startProgram()) {
         std::fflush(nullptr);
@@ -401,8 +406,8 @@ int main(int argc, char** argv)
         code = app.exec();
     } else {
         const QRect frame = runs.back()->program().window().geometry();
-        controls.move(frame.right() + 20, frame.top());
-        controls.show();
+        controls->move(frame.right() + 20, frame.top());
+        controls->show();
         code = app.exec();
     }
     input.adapter->close();

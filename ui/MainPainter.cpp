@@ -108,6 +108,15 @@ QFont mainWindowFont()
     return font;
 }
 
+std::future<void> warmUpMainWindowFont()
+{
+    return std::async(std::launch::async, [font = mainWindowFont()] {
+        // Both status lines: Han, full-width punctuation, Latin digits and brackets.
+        QFontMetrics(font).horizontalAdvance(driverPrompt(false, 4, true) +
+                                             driverPrompt(true, 0, false));
+    });
+}
+
 MainPainter::MainPainter(const SkinLayout& layout, PictureSource& pictures, QFont font)
     : m_layout(layout), m_pictures(pictures), m_font(std::move(font))
 {

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <future>
+
 namespace virevur
 {
 
@@ -32,6 +34,12 @@ QString dpiReadout(int step);
 // The font of every text of the main window: "宋体" at 10 points, falling back to an installed
 // CJK face where that one is missing.
 QFont mainWindowFont();
+// Reads the desktop's font list and finds the faces that draw the main window's Chinese texts,
+// on a worker thread. The first text a process measures costs more than the rest of its
+// start-up (fontconfig reads its whole configuration and sorts the fallbacks for the script),
+// and the window thread has the skin, the settings and the pictures to read meanwhile. Qt's font
+// database lets one thread in at a time, so a window thread that gets there first only waits.
+std::future<void> warmUpMainWindowFont();
 
 // Composes one whole page of the main window off-screen. Pure function of the layout, the
 // pictures and the state snapshot; the window presents the result in one copy. Window thread

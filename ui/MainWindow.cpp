@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <mutex>
+#include <utility>
 
 namespace virevur
 {
@@ -138,6 +139,9 @@ void ZERA_VidurDlg::paintEvent(QPaintEvent* event)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : exposed)
         painter.drawImage(rect.topLeft(), page, rect);
+    if (hooks.firstPainted)
+        QMetaObject::invokeMethod(this, std::exchange(hooks.firstPainted, nullptr),
+                                  Qt::QueuedConnection);
     if (hooks.painted)
         hooks.painted();
 }

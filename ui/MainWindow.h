@@ -41,6 +41,9 @@ struct MainWindowHooks {
     std::function<void()> endMacroEdit;
     // After every paint has reached the window (start-up timing, screenshots).
     std::function<void()> painted;
+    // Once, after the first paint has reached the window: what the start-up leaves until the
+    // window is up. Queued, so that it runs after the paint's own work.
+    std::function<void()> firstPainted;
     // The window's look at input before dispatch (MessagePreFilter): whether a recording runs,
     // the key messages it records, and a right-button release on the advanced page (the event
     // list's context menu), with its screen position.

@@ -31,8 +31,8 @@ PictureCache::~PictureCache()
 
 const QImage& PictureCache::picture(const QString& path)
 {
-    if (m_preloading.contains(path))
-        joinPreload();
+    if (!m_preloads.empty())
+        joinPreload(path);
     const auto found = m_entries.find(path);
     if (found != m_entries.end())
         return found->second.image;
@@ -43,26 +43,29 @@ const QImage& PictureCache::picture(const QString& path)
 
 void PictureCache::preload(QStringList paths)
 {
-    joinPreload();
-    m_preloading = paths;
-    m_preloaded = std::async(std::launch::async, [paths = std::move(paths)] {
-        Decoded decoded;
+    auto decoded = std::async(std::launch::async, [paths] {
+        Decoded pictures;
         for (const QString& path : paths)
-            decoded.emplace_back(path, decodePicture(path));
-        return decoded;
+            pictures.emplace_back(path, decodePicture(path));
+        return pictures;
     });
+    m_preloads.push_back({std::move(paths), std::move(decoded)});
 }
 
-void PictureCache::joinPreload()
+void PictureCache::joinPreload(const QString& path)
 {
-    if (!m_preloaded.valid())
-        return;
-    for (auto& [path, image] : m_preloaded.get()) {
-        ++m_decodeCount;
-        // A picture the cache holds already keeps its first decode.
-        m_entries.try_emplace(path, Entry{std::move(image)});
+    for (auto preload = m_preloads.begin(); preload != m_preloads.end();) {
+        if (!path.isEmpty() && !preload->paths.contains(path)) {
+            ++preload;
+            continue;
+        }
+        for (auto& [decodedPath, image] : preload->decoded.get()) {
+            ++m_decodeCount;
+            // A picture the cache holds already keeps its first decode.
+            m_entries.try_emplace(decodedPath, Entry{std::move(image)});
+        }
+        preload = m_preloads.erase(preload);
     }
-    m_preloading.clear();
 }
 
 void PictureCache::clear()

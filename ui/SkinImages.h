@@ -36,7 +36,8 @@ public:
 
     // Starts decoding these pictures on a worker thread, so that they are ready without holding
     // up the start-up. The worker touches nothing but its own results; picture() of one of them
-    // joins it first, and so do clear() and the destructor. A second preload joins the first.
+    // joins that worker first, and clear() and the destructor join them all. Each preload has a
+    // worker of its own, so several decode side by side.
     void preload(QStringList paths);
 
     // How many times a file has been decoded since construction (for tests and benchmarks).
@@ -55,14 +56,18 @@ private:
         std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
     };
     using Decoded = std::vector<std::pair<QString, QImage>>;
-    // Takes the worker's pictures into the cache (waits for it).
-    void joinPreload();
+    struct Preload {
+        QStringList paths;
+        std::future<Decoded> decoded;
+    };
+    // Takes the pictures of the worker that decodes path into the cache (waits for it); all
+    // workers' when path is empty.
+    void joinPreload(const QString& path = QString());
 
     // Node-based, so references handed out survive later insertions.
     std::unordered_map<QString, Entry, KeyHash> m_entries;
     int m_decodeCount = 0;
-    QStringList m_preloading;
-    std::future<Decoded> m_preloaded;
+    std::vector<Preload> m_preloads;
 };
 
 // The dark-pixel rule of window masks: a pixel is light (cut out of the shape) when its red,

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,6 +18,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <span>
 
 using namespace virevur;
 
@@ -154,6 +159,75 @@ TEST_F(ProgramTest, AllLightMaskLeavesNothingOfTheWindow)
     EXPECT_FALSE(shown.isEmpty()) << "an empty mask would show the whole window";
     EXPECT_FALSE(shown.intersects(program->window().rect()));
     EXPECT_EQ(program->window().maskSize(), QSize(200, 160));
+}
+
+// The mouse is opened early in the start-up; its first report still comes at least the moment
+// after the opening that it needs.
+TEST_F(ProgramTest, FirstReportWaitsTheMomentAfterTheMouseWasOpened)
+{
+    class TimedMouse : public SimulatedMouse
+    {
+    public:
+        HidHandle openWriteOnly(const std::string& path) override
+        {
+            opened = std::chrono::steady_clock::now();
+            return SimulatedMouse::openWriteOnly(path);
+        }
+        bool sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> report) override
+        {
+            if (!firstReport)
+                firstReport = std::chrono::steady_clock::now();
+            return SimulatedMouse::sendFeatureReport(handle, report);
+        }
+        std::optional<std::chrono::steady_clock::time_point> opened, firstReport;
+    };
+    writeSkin(QDir(dir.filePath("skins")));
+    TimedMouse mouse;
+    auto program = start(mouse);
+    ASSERT_TRUE(mouse.opened && mouse.firstReport);
+    EXPECT_GE(*mouse.firstReport - *mouse.opened, std::chrono::milliseconds(5));
+}
+
+// What the window does not need to show (its icon, the power and session watches) comes after
+// its first paint; a hidden start, which paints nothing, has it at its end.
+TEST_F(ProgramTest, IconAndWatchesComeOnceTheWindowIsUp)
+{
+    writeSkin(QDir(dir.filePath("skins")));
+    SimulatedMouse mouse;
+    int windowUp = 0;
+    ProgramServices services;
+    services.hid = &mouse;
+    services.trayIcon = &tray;
+    services.fileDialogs = &dialogs;
+    services.programEnded = [] {};
+    services.windowUp = [&] { ++windowUp; };
+    Program shown(ProgramPaths::fromAppDir(dir.path().toStdString()), services);
+    std::optional<int> windowUpAtFirstPaint;
+    shown.window().hooks.painted = [&] {
+        if (!windowUpAtFirstPaint)
+            windowUpAtFirstPaint = windowUp;
+    };
+    shown.initialise(WindowStart::Shown);
+    EXPECT_EQ(windowUp, 0);
+    // The window's own icon (windowIcon() would give the application's, set by earlier starts).
+    EXPECT_FALSE(shown.window().testAttribute(Qt::WA_SetWindowIcon));
+    QElapsedTimer wait;
+    wait.start();
+    while (windowUp == 0 && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(windowUpAtFirstPaint, 0) << "not before the first paint has reached the window";
+    EXPECT_EQ(windowUp, 1);
+    EXPECT_TRUE(shown.window().testAttribute(Qt::WA_SetWindowIcon));
+    shown.window().update();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(windowUp, 1) << "once";
+
+    windowUp = 0;
+    Program hidden(ProgramPaths::fromAppDir(dir.path().toStdString()), services);
+    hidden.initialise(WindowStart::Hidden);
+    EXPECT_EQ(windowUp, 1);
+    EXPECT_TRUE(hidden.window().testAttribute(Qt::WA_SetWindowIcon));
 }
 
 TEST_F(ProgramTest, MissingSkinFileReportsOnceAndEndsAfterStartUp)

@@ -9,6 +9,11 @@
 
 #include <optional>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace virevur;
@@ -29,6 +34,57 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
     EXPECT_FALSE(second.acquire());
     waitFor([&] { return restores != 0; }, 3000);
     EXPECT_EQ(restores, 1);
+}
+
+// The socket a crashed run left behind (its lock is free, nobody listens) is taken over, closed
+// to other users; each later start asks once, and the socket goes with the instance.
+TEST(SingleInstance, LeftoverSocketIsTakenOverAndEveryLaterStartAsksOnce)
+{
+    QTemporaryDir folder;
+    const QByteArray socketPath =
+        QFile::encodeName(QDir(folder.path()).filePath(QString::fromLatin1(SingleInstance::kName)));
+    {
+        const int leftover = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        ASSERT_EQ(::bind(leftover, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(leftover); // the file stays, with no one listening
+    }
+    int restores = 0;
+    {
+        SingleInstance first(folder.path());
+        first.onRestoreRequested = [&] { ++restores; };
+        ASSERT_TRUE(first.acquire());
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(socketPath.constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+        for (int start = 1; start <= 2; ++start) {
+            SingleInstance later(folder.path());
+            EXPECT_FALSE(later.acquire());
+            EXPECT_TRUE(waitFor([&] { return restores == start; }, 3000)) << start;
+        }
+    }
+    EXPECT_EQ(restores, 2);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(socketPath)));
+}
+
+// A folder whose path is too long for a socket still holds the lock: the first start runs
+// (without a socket) and a second one is told apart by the lock.
+TEST(SingleInstance, FolderTooLongForASocketStillKeepsOneInstance)
+{
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 120)
+        folder += QStringLiteral("/long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SingleInstance first(folder);
+    EXPECT_TRUE(first.acquire());
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.acquire());
 }
 
 // A folder where no lock file can be made is no sign of another instance: the program starts.

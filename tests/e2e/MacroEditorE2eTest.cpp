@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -143,6 +144,39 @@ TEST_F(MacroEditorE2e, EscapeDiscardsTheTypedDelay)
     EXPECT_EQ(page().eventList()->editHelper(), nullptr);
     EXPECT_EQ(table().record(macro).delay(0), before);
     EXPECT_FALSE(app->program().ended());
+}
+
+// The click right after the event list's menu closed with Escape acts as any other, on the
+// page's controls and on the window's own entries: it chooses the macro clicked, and then goes
+// back to the main page.
+TEST_F(MacroEditorE2e, TheFirstClickAfterTheMenuClosedWithEscapeActs)
+{
+    SkinListBox& macros = *page().macroList();
+    ASSERT_GE(macros.count(), 2);
+    app->clickScreen(
+        macros.viewport()->mapToGlobal(macros.visualItemRect(macros.item(0)).center()));
+    ASSERT_EQ(table().currentMacro(), 0);
+    CEditableListBox& list = *page().eventList();
+    const auto openAndEscapeTheMenu = [&] {
+        bool closed = false;
+        app->whenReady([] { return ProgramUnderX::openPopupMenu() != nullptr; },
+                       [&] {
+                           app->tapKey(XK_Escape);
+                           closed = true;
+                       });
+        app->clickScreen(list.viewport()->mapToGlobal(QPoint(20, list.lineHeight() / 2)), 3);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+
+    openAndEscapeTheMenu();
+    app->clickScreen(
+        macros.viewport()->mapToGlobal(macros.visualItemRect(macros.item(1)).center()));
+    EXPECT_EQ(table().currentMacro(), 1);
+
+    openAndEscapeTheMenu();
+    app->clickEntry(layout().mainEntries[9]); // the main page's tab
+    EXPECT_EQ(app->program().flags().currentPage.load(), UiPage::Main);
 }
 
 // The working macro file holds a long macro A (slot 0) and a short macro B (slot 1) when the

@@ -98,5 +98,39 @@ TEST_F(SystemMenuE2e, AltSpaceOpensTheMenuBelowTheTitleRowAndEscapeClosesIt)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The click right after the menu closed with Escape acts as any other: it opens the label's
+// list, whether the menu came from a right click on the title row or from Alt+Space.
+TEST_F(SystemMenuE2e, TheFirstClickAfterTheMenuClosedWithEscapeActs)
+{
+    for (const bool byKeyboard : {false, true}) {
+        SCOPED_TRACE(byKeyboard ? "Alt+Space" : "right click on the title row");
+        bool closed = false;
+        app->whenReady(
+            [] { return dynamic_cast<SystemMenu*>(ProgramUnderX::openPopupMenu()) != nullptr; },
+            [&] {
+                if (byKeyboard)
+                    app->x().releaseKey(XK_Alt_L);
+                else
+                    app->release(3); // the click that opened it ends on the menu
+                app->tapKey(XK_Escape);
+                closed = true;
+            });
+        if (byKeyboard) {
+            app->x().pressKey(XK_Alt_L);
+            app->tapKey(XK_space);
+        } else {
+            app->moveTo(emptyTitlePoint());
+            app->press(3);
+        }
+        ASSERT_TRUE(closed);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        app->clickEntry(app->program().layout().mainEntries[20]);
+        EXPECT_TRUE(app->program().window().pickers().isOpen());
+        app->program().window().pickers().close();
+        app->settle(50);
+    }
+}
+
 } // namespace
 } // namespace virevur::test

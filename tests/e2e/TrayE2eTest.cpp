@@ -12,6 +12,8 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
+#include <X11/keysym.h>
+
 namespace virevur::test
 {
 namespace
@@ -153,6 +155,41 @@ TEST_F(TrayE2e, TrayMenuShowsTheWindowAndExits)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0][1], 0x20) << "the release report";
     EXPECT_TRUE(waitFor([this] { return host.icons().empty(); }));
+}
+
+// The tray menu closed with Escape keeps nothing of the pointer: the double click right after
+// it brings the window back.
+TEST_F(TrayE2e, TheFirstClickAfterTheTrayMenuClosedWithEscapeCounts)
+{
+    startTray();
+    hideThroughEntry13();
+    const auto icon = dockedIcon();
+    ASSERT_TRUE(icon);
+    bool closed = false;
+    app->whenReady(
+        [] {
+            QMenu* menu = ProgramUnderX::openPopupMenu();
+            return menu && menu->windowHandle() && menu->windowHandle()->isExposed();
+        },
+        [&] {
+            app->x().releaseButton(3);
+            app->settle(50);
+            app->tapKey(XK_Escape);
+            closed = true;
+        });
+    app->moveToScreen(centre(*icon));
+    app->x().pressButton(3);
+    waitFor([&] { return closed; }, 15000);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(waitFor([] { return ProgramUnderX::openPopupMenu() == nullptr; }));
+    app->settle(500); // past the double-click interval
+
+    XTestDriver& x = app->x();
+    for (int click = 0; click < 2; ++click) {
+        x.pressButton(1);
+        x.releaseButton(1);
+    }
+    EXPECT_TRUE(waitFor([this] { return windowShown(); }));
 }
 
 TEST_F(TrayE2e, WithoutANotificationAreaHideMinimisesUntilOneComesUp)

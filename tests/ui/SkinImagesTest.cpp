@@ -267,6 +267,24 @@ TEST_F(PictureCacheTest, PreloadedPicturesAreDecodedOnceOnTheWorker)
     other.preload({over, down});
 }
 
+// Two preloads decode side by side: a picture of one joins that one only.
+TEST_F(PictureCacheTest, APictureJoinsOnlyThePreloadThatDecodesIt)
+{
+    const QString normal = dir.filePath("main_normal.jpg");
+    const QString over = dir.filePath("main_over.jpg");
+    const QString down = dir.filePath("main_down.jpg");
+    ASSERT_TRUE(filled(6, 6, Qt::green).save(normal, "BMP"));
+    ASSERT_TRUE(filled(20, 10, Qt::red).save(over, "BMP"));
+    ASSERT_TRUE(filled(8, 6, Qt::blue).save(down, "BMP"));
+    cache.preload({normal});
+    cache.preload({over, down});
+    EXPECT_EQ(cache.picture(normal).size(), QSize(6, 6));
+    EXPECT_EQ(cache.decodeCount(), 1) << "the other worker's pictures are not taken yet";
+    EXPECT_EQ(cache.picture(down).size(), QSize(8, 6));
+    EXPECT_EQ(cache.picture(over).size(), QSize(20, 10));
+    EXPECT_EQ(cache.decodeCount(), 3);
+}
+
 TEST_F(PictureCacheTest, MissingOrBrokenFileGivesANullImage)
 {
     EXPECT_TRUE(cache.picture(path()).isNull());
