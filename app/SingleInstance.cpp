@@ -5,27 +5,60 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace virevur
 {
 
 namespace
 {
 constexpr int kConnectTimeoutMs = 1000;
-const QByteArray kRestoreRequest = QByteArrayLiteral("restore\n");
+const QByteArray kRestoreRequest = QByteArrayLiteral("restore");
+// A request is one line: "restore", then a space and the activation token when there is one.
+constexpr qsizetype kLongestRequest = 4096;
 
-// Asks the instance listening at socketPath to restore its window; false when none answers.
-bool askToRestore(const QString& socketPath)
+// Asks the instance listening at socketPath to restore its window, passing on the activation
+// token the desktop gave this start; false when none answers.
+bool askToRestore(const QString& socketPath, const QByteArray& activationToken)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
-    socket.write(kRestoreRequest);
+    QByteArray request = kRestoreRequest;
+    if (!activationToken.isEmpty())
+        request += ' ' + activationToken;
+    socket.write(request + '\n');
     socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     return true;
 }
 } // namespace
+
+QByteArray SingleInstance::activationTokenOfThisStart()
+{
+    // Set by a Wayland launcher (xdg-activation) for the program it starts.
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    return isActivationToken(token) ? token : QByteArray();
+}
+
+bool SingleInstance::isActivationToken(const QByteArray& token)
+{
+    // Printable ASCII without spaces, as the desktops make them; anything else is nobody's.
+    return !token.isEmpty() && token.size() <= 1024 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::optional<QByteArray> SingleInstance::parseRequest(const QByteArray& line)
+{
+    if (line == kRestoreRequest)
+        return QByteArray();
+    if (!line.startsWith(kRestoreRequest + ' '))
+        return std::nullopt;
+    const QByteArray token = line.mid(kRestoreRequest.size() + 1);
+    // A malformed token still restores; only the token is dropped.
+    return isActivationToken(token) ? token : QByteArray();
+}
 
 QString SingleInstance::defaultFolder()
 {
@@ -65,7 +98,7 @@ bool SingleInstance::acquire()
         // only an instance answering on the socket counts.
         const bool heldByAnother = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        if (askToRestore(socketPath) || heldByAnother)
+        if (askToRestore(socketPath, activationTokenOfThisStart()) || heldByAnother)
             return false;
     }
 
@@ -77,8 +110,14 @@ bool SingleInstance::acquire()
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* client = m_server->nextPendingConnection()) {
             connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                if (client->readAll().contains('r') && onRestoreRequested)
-                    onRestoreRequested();
+                // A line may come in pieces; one that never ends is cut off.
+                while (client->canReadLine()) {
+                    const QByteArray line = client->readLine(kLongestRequest).trimmed();
+                    if (const auto token = parseRequest(line); token && onRestoreRequested)
+                        onRestoreRequested(*token);
+                }
+                if (client->bytesAvailable() > kLongestRequest)
+                    client->abort();
             });
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace virevur
 {
@@ -37,8 +38,18 @@ public:
     // Window thread.
     bool acquire();
 
-    // Runs on the window thread of the first instance each time a later start asks.
-    std::function<void()> onRestoreRequested;
+    // Runs on the window thread of the first instance each time a later start asks, with the
+    // activation token the desktop gave that start (empty when it had none): the window may
+    // take the focus with it where the compositor lets only such a token raise a window.
+    std::function<void(const QByteArray& activationToken)> onRestoreRequested;
+
+    // The token of this start ($XDG_ACTIVATION_TOKEN), empty when none or not a well-formed
+    // one.
+    static QByteArray activationTokenOfThisStart();
+    static bool isActivationToken(const QByteArray& token);
+    // A line of the socket (without its end): the token of a restore request (empty for none),
+    // or nothing for a line that is no request.
+    static std::optional<QByteArray> parseRequest(const QByteArray& line);
 
 private:
     QString m_folder;

@@ -75,7 +75,9 @@ int main(int argc, char** argv)
     LinuxShell shell;
     ProgramRuntime runtime(hid, programPathsForProcess(), *input.adapter, shell);
     Program& program = runtime.program();
-    guard.onRestoreRequested = [&program] { program.restoreWindow(); };
+    guard.onRestoreRequested = [&program](const QByteArray& token) {
+        program.restoreWindow(token);
+    };
 
     // Hot-plug events reach the program on this (the window) thread.
     std::unique_ptr<QSocketNotifier> hotPlug;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -22,13 +23,54 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
     QTemporaryDir folder;
     SingleInstance first(folder.path());
     int restores = 0;
-    first.onRestoreRequested = [&] { ++restores; };
+    first.onRestoreRequested = [&](const QByteArray&) { ++restores; };
     ASSERT_TRUE(first.acquire());
 
     SingleInstance second(folder.path());
     EXPECT_FALSE(second.acquire());
     waitFor([&] { return restores != 0; }, 3000);
     EXPECT_EQ(restores, 1);
+}
+
+// The starting process's activation token reaches the running instance, which may raise its
+// window with it; a start without one asks all the same.
+TEST(SingleInstance, SecondStartPassesItsActivationToken)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    std::vector<QByteArray> tokens;
+    first.onRestoreRequested = [&](const QByteArray& token) { tokens.push_back(token); };
+    ASSERT_TRUE(first.acquire());
+
+    for (const char* token : {"kwin-4711_TIME123", "", "two words"}) {
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+        SingleInstance later(folder.path());
+        EXPECT_FALSE(later.acquire());
+        const std::size_t before = tokens.size();
+        waitFor([&] { return tokens.size() > before; }, 3000);
+    }
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_EQ(tokens, (std::vector<QByteArray>{"kwin-4711_TIME123", "", ""}));
+}
+
+TEST(SingleInstance, RequestLines)
+{
+    const struct {
+        const char* line;
+        std::optional<QByteArray> token;
+    } cases[] = {
+        {"restore", QByteArray()},
+        {"restore abc-123", QByteArray("abc-123")},
+        {"restore a\tb", QByteArray()}, // a malformed token restores without it
+        {"restore ", QByteArray()},
+        {"restorex", std::nullopt},
+        {"", std::nullopt},
+        {"quit", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleInstance::parseRequest(c.line), c.token) << c.line;
+    EXPECT_FALSE(SingleInstance::isActivationToken(QByteArray(1025, 'a')));
+    EXPECT_TRUE(SingleInstance::isActivationToken(QByteArray(1024, 'a')));
 }
 
 // A folder where no lock file can be made is no sign of another instance: the program starts.
