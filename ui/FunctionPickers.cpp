@@ -5,6 +5,7 @@
 #include "ui/SkinText.h"
 #include "ui/WarningDlg.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,6 +64,14 @@ void PickerWindow::leftButtonReleased(QPoint p)
 void PickerWindow::mouseMoveEvent(QMouseEvent* event)
 {
     m_host.routePointer(QEvent::MouseMove, event->globalPosition().toPoint());
+}
+
+void PickerWindow::enterEvent(QEnterEvent* event)
+{
+    // A Wayland compositor reports a pointer that crosses onto a list by its arrival alone,
+    // with no move: the hover follows it all the same.
+    m_host.routePointer(QEvent::MouseMove, event->globalPosition().toPoint());
+    QWidget::enterEvent(event);
 }
 
 void PickerWindow::mousePressEvent(QMouseEvent* event)
