@@ -333,6 +333,7 @@ protected:
         RecordingWindowPort port;
         SkinReader reader(port, [] {});
         reader.loadLayout(skins, layout);
+        reader.loadWarningLayout(skins, layout);
         const QImage menuMask(QString::fromStdString(skins / "menu_mask.jpg"));
         const QImage groupMask(QString::fromStdString(skins / "advanced menu_mask.jpg"));
         mainItem = QSize(menuMask.width(), menuMask.height() / 10);
@@ -421,6 +422,28 @@ TEST_F(SwayE2e, PickerOpensBelowItsLabelAndTheChoiceIsSaved)
     ASSERT_TRUE(session.click(item(list, mainItem, 5)));
     ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0])))); // save
     EXPECT_TRUE(saved("K4", "5")) << savedValue("K4");
+}
+
+// The button with the only left click: the warning comes first, at the label's bottom-left
+// corner; confirmed, the picker opens there and the left click moves to the next button.
+TEST_F(SwayE2e, TheWarningShowsAtItsLabel)
+{
+    const SkinEntry& k1 = layout.mainEntries[17];
+    const QPoint origin = below(k1);
+    const QPoint confirm = origin + centre(layout.warningEntries[0]);
+    const QPoint cancel = origin + centre(layout.warningEntries[1]);
+    const QImage before = session.screenshot();
+    ASSERT_TRUE(session.click(at(centre(k1))));
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage screen = session.screenshot();
+        return screen.pixelColor(confirm) != before.pixelColor(confirm) &&
+               screen.pixelColor(cancel) != before.pixelColor(cancel);
+    })) << "the warning below the label";
+    ASSERT_TRUE(session.click(confirm));
+    ASSERT_TRUE(session.click(item(origin, mainItem, 2)));
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K1", "2")) << savedValue("K1");
+    EXPECT_EQ(savedValue("K2"), "1");
 }
 
 // Resting on item 10 opens the shortcut group beside it (a pop-up of the list), whose third
