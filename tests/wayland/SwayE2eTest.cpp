@@ -424,6 +424,24 @@ TEST_F(SwayE2e, PickerOpensBelowItsLabelAndTheChoiceIsSaved)
     EXPECT_TRUE(saved("K4", "5")) << savedValue("K4");
 }
 
+// Escape from the keyboard puts the open list away, and changes nothing.
+TEST_F(SwayE2e, EscapeClosesTheList)
+{
+    const SkinEntry& k4 = layout.mainEntries[20];
+    const QPoint corner = below(k4) + QPoint(mainItem.width() - 3, 10 * mainItem.height() - 3);
+    const QImage before = session.screenshot();
+    ASSERT_TRUE(session.click(at(centre(k4))));
+    ASSERT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(corner) != before.pixelColor(corner);
+    })) << "the list is open";
+    ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(KEY_ESC)));
+    EXPECT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(corner) == before.pixelColor(corner);
+    })) << "the list is gone";
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K4", "17")) << savedValue("K4");
+}
+
 // The button with the only left click: the warning comes first, at the label's bottom-left
 // corner; confirmed, the picker opens there and the left click moves to the next button.
 TEST_F(SwayE2e, TheWarningShowsAtItsLabel)
