@@ -6,6 +6,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/SkinReader.h"
+#include "ui/SystemMenu.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -49,8 +50,7 @@ public:
     }
     int openTrayMenu() override
     {
-        QMenu* popup = m_trayMenu.subMenu(0);
-        if (!popup)
+        if (!m_trayMenu.subMenu(0))
             return 0;
         const QPoint at = QCursor::pos();
         // A shown window comes to the front with its menu (a second start may have shown it
@@ -58,7 +58,7 @@ public:
         // else closes it.
         if (m_window.isVisible())
             m_window.activateWindow();
-        return CWyxMenu::commandId(popup->exec(at));
+        return CWyxMenu::commandId(m_trayMenu.execSubMenu(0, at, &m_window));
     }
 
 private:
@@ -255,10 +255,17 @@ void Program::onHidEvent(const HidEvent& event)
     endProgram();
 }
 
-void Program::restoreWindow()
+void Program::restoreWindow(const QByteArray& activationToken)
 {
-    if (!ended())
-        m_window->showNormal();
+    if (ended())
+        return;
+    m_window->showNormal();
+    if (activationToken.isEmpty() || windowPlacementHonoured())
+        return;
+    // Qt's Wayland activation takes the token from the environment, once.
+    qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void Program::onPowerEvent()

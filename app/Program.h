@@ -82,8 +82,10 @@ public:
     // A power event of the system (suspend, resume): the mouse may have lost its settings.
     void onPowerEvent();
     // A later start of the program asks for the window: shown again in its normal state (also
-    // from the tray, whose icon stays), not raised. A window that has ended stays gone.
-    void restoreWindow();
+    // from the tray, whose icon stays), not raised. A window that has ended stays gone. On
+    // Wayland, where only the compositor un-minimises and raises, the start's activation token
+    // (when it had one) asks the compositor to raise the window and give it the focus.
+    void restoreWindow(const QByteArray& activationToken = {});
 
     // The tray icon and the window's visibility (main-page entries 2 and 13 hide through
     // addTrayIcon; without a notification area they minimise).

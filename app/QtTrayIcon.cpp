@@ -110,6 +110,13 @@ void QtTrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
     // The icon may have been taken away while this report waited in the queue.
     if (!shown())
         return;
+    // Such a host has no double-click: its click (Activate) is the one way back to the window,
+    // as the double-click is on an icon of the program's own drawing.
+    if (reason == QSystemTrayIcon::Trigger && m_hostDrawsMenus) {
+        if (notify)
+            notify(kIconId, kLeftDoubleClick);
+        return;
+    }
     if (const int message = mouseMessageFor(reason); message && notify)
         notify(kIconId, message);
 }

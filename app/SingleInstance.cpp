@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,7 +24,9 @@ namespace
 {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kConnectRetryMs = 10;
-constexpr char kRestoreRequest[] = "restore\n";
+const QByteArray kRestoreRequest = QByteArrayLiteral("restore");
+// A request is one line: "restore", then a space and the activation token when there is one.
+constexpr qsizetype kLongestRequest = 4096;
 
 // The address of the socket file at path; false when the path does not fit one.
 bool socketAddress(const QByteArray& path, sockaddr_un& address)
@@ -40,8 +44,9 @@ int newSocket()
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// Asks the instance listening at socketPath to restore its window; false when none answers.
-bool askToRestore(const QByteArray& socketPath)
+// Asks the instance listening at socketPath to restore its window, passing on the activation
+// token the desktop gave this start; false when none answers.
+bool askToRestore(const QByteArray& socketPath, const QByteArray& activationToken)
 {
     sockaddr_un address;
     if (!socketAddress(socketPath, address))
@@ -58,14 +63,43 @@ bool askToRestore(const QByteArray& socketPath)
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
     }
     if (connected) {
-        // A few bytes fit in any socket's buffer; a peer gone meanwhile must not raise SIGPIPE.
+        QByteArray request = kRestoreRequest;
+        if (!activationToken.isEmpty())
+            request += ' ' + activationToken;
+        request += '\n';
+        // A short line fits in any socket's buffer; a peer gone meanwhile must not raise SIGPIPE.
         [[maybe_unused]] const ssize_t sent =
-            ::send(fd, kRestoreRequest, sizeof kRestoreRequest - 1, MSG_NOSIGNAL);
+            ::send(fd, request.constData(), std::size_t(request.size()), MSG_NOSIGNAL);
     }
     ::close(fd);
     return connected;
 }
 } // namespace
+
+QByteArray SingleInstance::activationTokenOfThisStart()
+{
+    // Set by a Wayland launcher (xdg-activation) for the program it starts.
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    return isActivationToken(token) ? token : QByteArray();
+}
+
+bool SingleInstance::isActivationToken(const QByteArray& token)
+{
+    // Printable ASCII without spaces, as the desktops make them; anything else is nobody's.
+    return !token.isEmpty() && token.size() <= 1024 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::optional<QByteArray> SingleInstance::parseRequest(const QByteArray& line)
+{
+    if (line == kRestoreRequest)
+        return QByteArray();
+    if (!line.startsWith(kRestoreRequest + ' '))
+        return std::nullopt;
+    const QByteArray token = line.mid(kRestoreRequest.size() + 1);
+    // A malformed token still restores; only the token is dropped.
+    return isActivationToken(token) ? token : QByteArray();
+}
 
 QString SingleInstance::defaultFolder()
 {
@@ -89,8 +123,8 @@ SingleInstance::SingleInstance(QString folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    for (auto& [client, notifier] : m_clients) {
-        notifier.reset();
+    for (auto& [client, state] : m_clients) {
+        state.notifier.reset();
         ::close(client);
     }
     m_clients.clear();
@@ -117,7 +151,8 @@ bool SingleInstance::acquire()
         // only an instance answering on the socket counts.
         const bool heldByAnother = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        if (askToRestore(QFile::encodeName(socketPath)) || heldByAnother)
+        if (askToRestore(QFile::encodeName(socketPath), activationTokenOfThisStart()) ||
+            heldByAnother)
             return false;
     }
 
@@ -153,22 +188,36 @@ void SingleInstance::acceptClients()
         auto notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
         connect(notifier.get(), &QSocketNotifier::activated, this,
                 [this, client] { readClient(client); });
-        m_clients[client] = std::move(notifier);
+        m_clients[client].notifier = std::move(notifier);
     }
 }
 
 void SingleInstance::readClient(int client)
 {
-    char chunk[64];
-    bool restore = false;
+    const auto found = m_clients.find(client);
+    if (found == m_clients.end())
+        return;
+    QByteArray& pending = found->second.pending;
+    char chunk[256];
     ssize_t count;
     while ((count = ::read(client, chunk, sizeof chunk)) > 0)
-        restore = restore || std::memchr(chunk, 'r', std::size_t(count)) != nullptr;
+        pending.append(chunk, count);
     const bool ended = count == 0 || (errno != EAGAIN && errno != EINTR);
-    if (ended)
+
+    // A line may come in pieces; take the whole ones.
+    std::vector<QByteArray> tokens;
+    for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+        const QByteArray line = pending.left(end).trimmed();
+        pending.remove(0, end + 1);
+        if (const auto token = parseRequest(line))
+            tokens.push_back(*token);
+    }
+    // One that never ends is cut off.
+    if (ended || pending.size() > kLongestRequest)
         closeClient(client);
-    if (restore && onRestoreRequested)
-        onRestoreRequested();
+    if (onRestoreRequested)
+        for (const QByteArray& token : tokens)
+            onRestoreRequested(token);
 }
 
 void SingleInstance::closeClient(int client)
@@ -177,8 +226,8 @@ void SingleInstance::closeClient(int client)
     if (found == m_clients.end())
         return;
     // Called from the notifier's own signal: it goes once that has returned.
-    found->second->setEnabled(false);
-    found->second.release()->deleteLater();
+    found->second.notifier->setEnabled(false);
+    found->second.notifier.release()->deleteLater();
     m_clients.erase(found);
     ::close(client);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace virevur
 {
@@ -41,8 +42,18 @@ public:
     // Window thread.
     bool acquire();
 
-    // Runs on the window thread of the first instance each time a later start asks.
-    std::function<void()> onRestoreRequested;
+    // Runs on the window thread of the first instance each time a later start asks, with the
+    // activation token the desktop gave that start (empty when it had none): the window may
+    // take the focus with it where the compositor lets only such a token raise a window.
+    std::function<void(const QByteArray& activationToken)> onRestoreRequested;
+
+    // The token of this start ($XDG_ACTIVATION_TOKEN), empty when none or not a well-formed
+    // one.
+    static QByteArray activationTokenOfThisStart();
+    static bool isActivationToken(const QByteArray& token);
+    // A line of the socket (without its end): the token of a restore request (empty for none),
+    // or nothing for a line that is no request.
+    static std::optional<QByteArray> parseRequest(const QByteArray& line);
 
 private:
     void acceptClients();
@@ -54,7 +65,11 @@ private:
     QByteArray m_socketPath; // the file of the listening socket, once bound
     int m_server = -1;
     std::unique_ptr<QSocketNotifier> m_serverNotifier;
-    std::map<int, std::unique_ptr<QSocketNotifier>> m_clients;
+    struct Client {
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray pending; // what came of a request line that has not ended yet
+    };
+    std::map<int, Client> m_clients;
 };
 
 } // namespace virevur

@@ -360,7 +360,9 @@ int main(int argc, char** argv)
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
         // After an unplug the ended window stays gone until Replug starts a new run.
-        guard.onRestoreRequested = [&runtime] { runtime.program().restoreWindow(); };
+        guard.onRestoreRequested = [&runtime](const QByteArray& token) {
+            runtime.program().restoreWindow(token);
+        };
         if (firstPaint) {
             window.hooks.painted = [] {
                 std::fflush(nullptr);

@@ -90,7 +90,9 @@ int main(int argc, char** argv)
     paths.skinsDir = skinsDirForLanguage(paths, language);
     ProgramRuntime runtime(hid, paths, *input.adapter, shell);
     Program& program = runtime.program();
-    guard.onRestoreRequested = [&program] { program.restoreWindow(); };
+    guard.onRestoreRequested = [&program](const QByteArray& token) {
+        program.restoreWindow(token);
+    };
 
     // Hot-plug events reach the program on this (the window) thread.
     std::unique_ptr<QSocketNotifier> hotPlug;

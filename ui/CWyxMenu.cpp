@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QWindow>
 
 namespace virevur
 {
@@ -88,9 +89,9 @@ CWyxMenu::CWyxMenu(QWidget* owner) : QMenu(owner) {}
 
 CWyxMenu::~CWyxMenu()
 {
-    // The popups use the measuring style: they go first.
-    for (QMenu* popup : std::as_const(m_popups))
-        delete popup;
+    // The popups use the measuring style: they go first, each before the menu it hangs from.
+    for (auto popup = m_popups.crbegin(); popup != m_popups.crend(); ++popup)
+        delete *popup;
 }
 
 void CWyxMenu::loadMenu(const MenuResource& resource)
@@ -100,7 +101,8 @@ void CWyxMenu::loadMenu(const MenuResource& resource)
         for (const MenuResourceItem& item : items) {
             const QString text = translatedCoreText(item.text);
             if (item.isPopup()) {
-                auto* popup = new OwnerDrawnPopup(text, this);
+                // A child of the menu it opens from (the pop-up's parent on the screen).
+                auto* popup = new OwnerDrawnPopup(text, &menu);
                 m_popups.append(popup);
                 self(self, *popup, item.items);
                 QAction* opener = menu.addMenu(popup);
@@ -139,6 +141,31 @@ QMenu* CWyxMenu::subMenu(int position) const
 {
     const QList<QAction*> items = actions();
     return position >= 0 && position < items.size() ? items.at(position)->menu() : nullptr;
+}
+
+namespace
+{
+
+void setPopupParents(QMenu& menu, QWindow* parent)
+{
+    menu.winId(); // the window the pop-up shows in, to say whose pop-up it is
+    if (QWindow* window = menu.windowHandle())
+        window->setTransientParent(parent);
+    for (QAction* action : menu.actions())
+        if (QMenu* submenu = action->menu())
+            setPopupParents(*submenu, menu.windowHandle());
+}
+
+} // namespace
+
+QAction* CWyxMenu::execSubMenu(int position, QPoint at, QWidget* owner)
+{
+    QMenu* popup = subMenu(position);
+    if (!popup)
+        return nullptr;
+    QWindow* parent = owner && owner->isVisible() ? owner->window()->windowHandle() : nullptr;
+    setPopupParents(*popup, parent);
+    return popup->exec(at);
 }
 
 int CWyxMenu::commandId(const QAction* action)

@@ -35,6 +35,11 @@ public:
 
     // The submenu opened by the item at a position of the top level, or nullptr.
     QMenu* subMenu(int position) const;
+    // Opens the submenu at a position of the top level at a screen point as a pop-up of owner's
+    // window (nullptr, or a window not shown: of none) and waits for its end: the chosen item,
+    // or nullptr. Each deeper submenu is a pop-up of the menu it opens from, so that a
+    // compositor that places pop-ups relative to their parent (Wayland) can place it.
+    QAction* execSubMenu(int position, QPoint at, QWidget* owner);
     const WyxMenuEntries& entries() const { return m_entries; }
 
     // An item's ID: its command, -1 for an item that opens a submenu, 0 for a separator.
@@ -53,7 +58,7 @@ private:
 
     WyxMenuEntries m_entries;
     std::unique_ptr<QStyle> m_style; // measures the owner-drawn items of every popup
-    QList<QMenu*> m_popups;          // every popup of the tree, owned here
+    QList<QMenu*> m_popups;          // every popup of the tree, owned here, parents first
 };
 
 } // namespace virevur

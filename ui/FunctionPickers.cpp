@@ -5,6 +5,7 @@
 #include "ui/SkinText.h"
 #include "ui/WarningDlg.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,11 +35,13 @@ QSize windowSize(const PickerGeometry& geometry)
 // ---- PickerWindow ---------------------------------------------------------------------------
 
 PickerWindow::PickerWindow(FunctionPickerHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_host(host)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_host(host)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // A press outside the lists is handed on by the host itself, on every platform alike.
+    setAttribute(Qt::WA_NoMouseReplay);
 }
 
 void PickerWindow::pointerMoved(QPoint p)
@@ -63,50 +66,30 @@ void PickerWindow::mouseMoveEvent(QMouseEvent* event)
     m_host.routePointer(QEvent::MouseMove, event->globalPosition().toPoint());
 }
 
+void PickerWindow::enterEvent(QEnterEvent* event)
+{
+    // A Wayland compositor reports a pointer that crosses onto a list by its arrival alone,
+    // with no move: the hover follows it all the same.
+    m_host.routePointer(QEvent::MouseMove, event->globalPosition().toPoint());
+    QWidget::enterEvent(event);
+}
+
 void PickerWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_host.listAt(global)) {
+        m_host.pressOutsideLists(event->button(), global);
         return;
-    m_holdsPointer = true;
-    m_host.routePointer(QEvent::MouseButtonPress, event->globalPosition().toPoint());
+    }
+    if (event->button() == Qt::LeftButton)
+        m_host.routePointer(QEvent::MouseButtonPress, global);
 }
 
 void PickerWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    releasePointer();
     m_host.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint());
-}
-
-void PickerWindow::handPointerTo(PickerWindow& heir)
-{
-    if (!m_holdsPointer || &heir == this)
-        return;
-    releasePointer();
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        return;
-    // The window that took the press holds the pointer until the release; once it is hidden
-    // the release reaches no list and the choice is lost. The heir takes the pointer over
-    // while this one still holds it, so that no event falls between the two.
-    heir.m_holdsPointer = true;
-    heir.m_grabbed = true;
-    heir.grabMouse();
-}
-
-void PickerWindow::releasePointer()
-{
-    m_holdsPointer = false;
-    if (m_grabbed) {
-        m_grabbed = false;
-        releaseMouse();
-    }
-}
-
-void PickerWindow::hideEvent(QHideEvent* event)
-{
-    releasePointer();
-    QWidget::hideEvent(event);
 }
 
 void PickerWindow::keyPressEvent(QKeyEvent* event)
@@ -218,8 +201,8 @@ void CMenuDlg::closeSubPicker()
 {
     if (!m_subPicker)
         return;
-    // A press begun in the group and dragged back onto this list must still choose here.
-    m_subPicker->handPointerTo(*this);
+    // The pop-up grab passes to this list with the group gone: a press begun in the group and
+    // dragged back onto this list still chooses here.
     m_subPicker->hide();
     m_subPicker->deleteLater();
     m_subPicker = nullptr;
@@ -354,6 +337,22 @@ bool FunctionPickerHost::routePointer(QEvent::Type type, QPoint global)
         return false;
     }
     return true;
+}
+
+void FunctionPickerHost::pressOutsideLists(Qt::MouseButton button, QPoint global)
+{
+    close();
+    const QPointF local = m_window.mapFromGlobal(QPointF(global));
+    // Only a press on the window's shape is the window's (a press where the shape is cut away
+    // lands on what lies behind).
+    const QRegion shape = m_window.mask().isEmpty() ? QRegion(m_window.rect()) : m_window.mask();
+    if (!m_window.isVisible() || !shape.contains(local.toPoint()))
+        return;
+    // Posted: the lists are in the middle of handling this press.
+    QCoreApplication::postEvent(&m_window,
+                                new QMouseEvent(QEvent::MouseButtonPress, local, QPointF(global),
+                                                button, QGuiApplication::mouseButtons() | button,
+                                                QGuiApplication::keyboardModifiers()));
 }
 
 void FunctionPickerHost::listPainted(QWidget& list)

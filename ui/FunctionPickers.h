@@ -21,11 +21,13 @@ namespace virevur
 class FunctionPickerHost;
 class WarningDlg;
 
-// What both picker lists share: a frameless window beside the main window whose pointer events
-// reach the list under the pointer, whichever window holds the pointer because of a press (on
-// X11 the window that took the press keeps the pointer until the release; the lists behave as
-// if every event went to the window under the pointer, so a press on one list and a release on
-// the other chooses there). Window thread.
+// What both picker lists share: a pop-up list beside its parent (the main window for the main
+// picker, the main picker for its group) whose pointer events reach the list under the pointer.
+// While a list is open the pop-up grab sends every pointer event of the program to the newest
+// list, wherever the press began; the lists pass each on by its screen position, so a press on
+// one list and a release on the other chooses there, and a press elsewhere puts the lists away.
+// The compositor places a pop-up relative to its parent, which also holds where move() is not
+// honoured (Wayland). Window thread.
 class PickerWindow : public QWidget
 {
 public:
@@ -37,30 +39,17 @@ public:
     void leftButtonPressed(QPoint p);
     void leftButtonReleased(QPoint p);
 
-    // This list goes while the left button may be down: if the press was taken here, the
-    // pointer passes to heir, which keeps it until the release.
-    void handPointerTo(PickerWindow& heir);
-
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     // The list covers its whole window: no background to erase first.
     void present(const QImage& list);
     virtual PickerPointerHandling& pointerHandling() = 0;
 
     FunctionPickerHost& m_host;
-
-private:
-    void releasePointer();
-
-    // The left button went down on this list (or a list that went before the release handed
-    // the pointer on): the window system sends the pointer here until the button comes up.
-    bool m_holdsPointer = false;
-    // Held through an explicit grab rather than the press's own.
-    bool m_grabbed = false;
 };
 
 // The sub-picker: a group of further functions, or the stored macros, beside the main picker.
@@ -145,6 +134,9 @@ public:
     // Pointer events of the main window while a picker is open: an event over a picker list
     // goes to that list. Returns whether a list took it.
     bool routePointer(QEvent::Type type, QPoint global);
+    // A press away from both lists while they are open: it puts them away and then acts where
+    // it landed, as a click on the main page does while a list is open.
+    void pressOutsideLists(Qt::MouseButton button, QPoint global);
 
     // The warning dialog as open() runs it, placed at origin (screen coordinates); for showing
     // it elsewhere too (screenshots).

@@ -92,8 +92,8 @@ void MacroEditorPage::openEventMenu(QPoint screenPosition)
         return;
     const bool opens = m_editor.prepareEventMenu(screenPosition.x(), screenPosition.y());
     QAction* chosen = nullptr;
-    if (QMenu* popup = m_eventMenu.subMenu(0); opens && popup)
-        chosen = popup->exec(screenPosition);
+    if (opens)
+        chosen = m_eventMenu.execSubMenu(0, screenPosition, &m_window);
     // The targets follow the line under the pointer at the right-click, before any command.
     m_editor.eventMenuClosed();
     const int command = CWyxMenu::commandId(chosen);

@@ -33,6 +33,11 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     // Every pixel comes from the composed page: no background to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The mask sets only where clicks land on Wayland (and a compositing X11 window manager
+    // shows the whole rectangle): what lies outside the shape is left transparent, so the
+    // shape shows everywhere. An X server without compositing cuts the window by its mask as
+    // before.
+    setAttribute(Qt::WA_TranslucentBackground);
     setFont(mainWindowFont());
     m_pickers.macroState = [this] { return paintState(); };
     m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
@@ -137,6 +142,9 @@ void ZERA_VidurDlg::paintEvent(QPaintEvent* event)
     const QImage page = m_painter.paint(paintState(), m_maskSize, exposed);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Outside the shape the cleared, transparent pixels stay.
+    if (!mask().isEmpty())
+        painter.setClipRegion(mask());
     for (const QRect& rect : exposed)
         painter.drawImage(rect.topLeft(), page, rect);
     if (hooks.firstPainted)

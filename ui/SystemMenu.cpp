@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace virevur
 {
@@ -54,8 +56,21 @@ int SystemMenu::choose(QPoint global)
     return chosen ? chosen->data().toInt() : 0;
 }
 
+bool windowPlacementHonoured()
+{
+    // A Wayland compositor places every window itself and ignores move(); it also refuses
+    // pointer and keyboard grabs outside pop-ups.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void WindowMoveMode::start(QWidget& window)
 {
+    if (!windowPlacementHonoured()) {
+        // The compositor's own interactive move instead, as it offers one.
+        if (QWindow* handle = window.windowHandle())
+            handle->startSystemMove();
+        return;
+    }
     auto* mode = new WindowMoveMode(window);
     window.installEventFilter(mode);
     window.grabMouse(Qt::SizeAllCursor);

@@ -30,8 +30,12 @@ public:
     QAction* entry(int command) const;
 };
 
+// Whether the window system puts a window where move() asks (not so on Wayland).
+bool windowPlacementHonoured();
+
 // Moving a window from its system menu: the window follows the pointer until a click, arrow keys
-// move it by 8 pixels, Enter keeps the place and Escape puts it back. Lives while the move runs
+// move it by 8 pixels, Enter keeps the place and Escape puts it back. Where the window system
+// places windows itself, its interactive move runs instead. Lives while the move runs
 // and deletes itself at the end. Window thread.
 class WindowMoveMode : public QObject
 {

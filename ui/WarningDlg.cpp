@@ -12,7 +12,9 @@ namespace virevur
 
 WarningDlg::WarningDlg(const std::array<SkinEntry, 3>& entries, PictureSource& pictures, int& hover,
                        QPoint origin, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_entries(entries),
+    // A pop-up of the main window: the compositor places it at the label, where a dialog of its
+    // own would land wherever the compositor likes (Wayland).
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), m_entries(entries),
       m_pictures(pictures), m_controller(entries, hover, *this)
 {
     setObjectName(QStringLiteral("WarningDlg"));
@@ -58,7 +60,8 @@ void WarningDlg::mouseMoveEvent(QMouseEvent* event)
 
 void WarningDlg::mousePressEvent(QMouseEvent* event)
 {
-    // A press does nothing of its own; the hover follows the pointer even without a prior move.
+    // A press does nothing of its own, also outside the dialog (it stays open as a modal dialog
+    // does); the hover follows the pointer even without a prior move.
     const QPoint p = event->position().toPoint();
     m_controller.pointerMoved(p.x(), p.y());
 }

@@ -13,11 +13,11 @@
 namespace virevur
 {
 
-// The left-button warning: a frameless, modal dialog shaped by "warning_mask.bmp" (light pixels
-// cut out), as large as the mask and placed with its top-left corner at origin (screen
-// coordinates). It asks before the function picker opens for the button that holds the only
-// left click; exec() returns kWarningConfirm (confirm area, Enter) or kWarningCancel (cancel
-// area, Escape, closing the window). Window thread.
+// The left-button warning: a frameless, modal pop-up of the main window, shaped by
+// "warning_mask.bmp" (light pixels cut out), as large as the mask and placed with its top-left
+// corner at origin (screen coordinates). It asks before the function picker opens for the button
+// that holds the only left click; exec() returns kWarningConfirm (confirm area, Enter) or
+// kWarningCancel (cancel area, Escape, closing the window). Window thread.
 class WarningDlg : public QDialog, private WarningActions
 {
 public:

@@ -27,6 +27,14 @@ bool isWaylandSession()
 
 std::uint8_t WindowKeyboardOnly::virtualKeyOfWindowKey(const WindowKey& key)
 {
+    // The symbol names the key as the keyboard's own keymap has it (another layout, or an
+    // on-screen or remote keyboard that binds its symbols to spare codes), as the X11 capture
+    // does. A symbol of the Shift or AltGr level names another key of the table ('<' over ',')
+    // and is not taken; the key's position is then, as for a symbol the table lacks.
+    constexpr std::uint32_t kShiftedLevels = ShiftMask | Mod5Mask;
+    if ((key.modifiers & kShiftedLevels) == 0)
+        if (const std::uint8_t virtualKey = virtualKeyForKeysym(key.keysym))
+            return virtualKey;
     constexpr std::uint32_t kEvdevOffset = 8;
     if (key.keycode >= kEvdevOffset && key.keycode - kEvdevOffset <= 0xFFFF) {
         const auto code = static_cast<std::uint16_t>(key.keycode - kEvdevOffset);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <cstring>
 
@@ -27,7 +28,7 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRestore)
     QTemporaryDir folder;
     SingleInstance first(folder.path());
     int restores = 0;
-    first.onRestoreRequested = [&] { ++restores; };
+    first.onRestoreRequested = [&](const QByteArray&) { ++restores; };
     ASSERT_TRUE(first.acquire());
 
     SingleInstance second(folder.path());
@@ -54,7 +55,7 @@ TEST(SingleInstance, LeftoverSocketIsTakenOverAndEveryLaterStartAsksOnce)
     int restores = 0;
     {
         SingleInstance first(folder.path());
-        first.onRestoreRequested = [&] { ++restores; };
+        first.onRestoreRequested = [&](const QByteArray&) { ++restores; };
         ASSERT_TRUE(first.acquire());
         struct stat info {
         };
@@ -85,6 +86,86 @@ TEST(SingleInstance, FolderTooLongForASocketStillKeepsOneInstance)
     EXPECT_TRUE(first.acquire());
     SingleInstance second(folder);
     EXPECT_FALSE(second.acquire());
+}
+
+// The starting process's activation token reaches the running instance, which may raise its
+// window with it; a start without one asks all the same.
+TEST(SingleInstance, SecondStartPassesItsActivationToken)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    std::vector<QByteArray> tokens;
+    first.onRestoreRequested = [&](const QByteArray& token) { tokens.push_back(token); };
+    ASSERT_TRUE(first.acquire());
+
+    for (const char* token : {"kwin-4711_TIME123", "", "two words"}) {
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+        SingleInstance later(folder.path());
+        EXPECT_FALSE(later.acquire());
+        const std::size_t before = tokens.size();
+        waitFor([&] { return tokens.size() > before; }, 3000);
+    }
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_EQ(tokens, (std::vector<QByteArray>{"kwin-4711_TIME123", "", ""}));
+}
+
+TEST(SingleInstance, RequestLines)
+{
+    const struct {
+        const char* line;
+        std::optional<QByteArray> token;
+    } cases[] = {
+        {"restore", QByteArray()},
+        {"restore abc-123", QByteArray("abc-123")},
+        {"restore a\tb", QByteArray()}, // a malformed token restores without it
+        {"restore ", QByteArray()},
+        {"restorex", std::nullopt},
+        {"", std::nullopt},
+        {"quit", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleInstance::parseRequest(c.line), c.token) << c.line;
+    EXPECT_FALSE(SingleInstance::isActivationToken(QByteArray(1025, 'a')));
+    EXPECT_TRUE(SingleInstance::isActivationToken(QByteArray(1024, 'a')));
+}
+
+// A request may arrive in pieces, and one connection may carry several; an endless line is cut
+// off without a restore.
+TEST(SingleInstance, RequestsArriveInPieces)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    std::vector<QByteArray> tokens;
+    first.onRestoreRequested = [&](const QByteArray& token) { tokens.push_back(token); };
+    ASSERT_TRUE(first.acquire());
+    const QByteArray socketPath =
+        QFile::encodeName(QDir(folder.path()).filePath(QString::fromLatin1(SingleInstance::kName)));
+    const auto connectRaw = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    const auto sendText = [](int fd, const QByteArray& text) {
+        EXPECT_EQ(::send(fd, text.constData(), std::size_t(text.size()), MSG_NOSIGNAL),
+                  ssize_t(text.size()));
+    };
+
+    const int client = connectRaw();
+    sendText(client, "rest");
+    waitFor([] { return false; }, 50);
+    EXPECT_TRUE(tokens.empty());
+    sendText(client, "ore tok-1\nrestore\n");
+    EXPECT_TRUE(waitFor([&] { return tokens.size() == 2; }, 3000));
+    ::close(client);
+
+    const int flooder = connectRaw();
+    sendText(flooder, "restore " + QByteArray(8192, 'a'));
+    waitFor([] { return false; }, 100);
+    ::close(flooder);
+    EXPECT_EQ(tokens, (std::vector<QByteArray>{"tok-1", ""}));
 }
 
 // A folder where no lock file can be made is no sign of another instance: the program starts.

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -162,6 +164,34 @@ TEST_F(PickerE2e, ANewClickOnTheMainPageClosesTheOpenPicker)
     EXPECT_FALSE(pickers().isOpen());
     EXPECT_EQ(settings().dpiStep(0), 3);
     EXPECT_EQ(settings().K4, 17);
+}
+
+// A click beside the program's windows puts both lists away and chooses nothing.
+TEST_F(PickerE2e, AClickOutsideTheProgramClosesTheLists)
+{
+    const ProfileSettings before = settings();
+    app->clickEntry(entry(21));
+    ASSERT_TRUE(pickers().isOpen());
+    CMenuDlg& menu = *pickers().mainPicker();
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
+    const int h = menu.controller().geometry().itemHeight;
+    app->moveToScreen(itemCentre(menu, 10, h));
+    ASSERT_NE(menu.subPicker(), nullptr);
+    QPointer<CSubMenuDlg> sub = menu.subPicker();
+    ASSERT_TRUE(waitFor([&] { return sub && sub->isVisible(); }));
+
+    // Below the window, clear of both lists.
+    const QRect lists = menu.geometry() | sub->geometry();
+    const QPoint away(window().geometry().left() + 2,
+                      std::max(window().geometry().bottom(), lists.bottom()) + 20);
+    ASSERT_LT(away.y(), window().screen()->geometry().bottom());
+    app->x().movePointer(away.x(), away.y());
+    app->x().pressButton(1);
+    app->x().releaseButton(1);
+    EXPECT_TRUE(waitFor([&] { return !pickers().isOpen(); }));
+    EXPECT_TRUE(!sub || !sub->isVisible());
+    EXPECT_EQ(settings(), before);
+    EXPECT_TRUE(window().isVisible());
 }
 
 // The main window keeps the keyboard while the lists are open, and its key rule keeps Escape

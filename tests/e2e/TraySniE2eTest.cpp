@@ -157,26 +157,37 @@ TEST(TraySniE2e, TheHostDrawsTheExportedMenuWithTheSameCommands)
         ASSERT_NE(exitId, 0) << "and exit";
         EXPECT_EQ(labels.size(), 2u);
 
-        // The host's own clicks on the icon (left, middle, its context-menu request) change
-        // nothing: it draws the exported menu itself.
-        for (const char* method : {"Activate", "SecondaryActivate", "ContextMenu"})
+        // The host's middle click and its context-menu request change nothing: it draws the
+        // exported menu itself.
+        for (const char* method : {"SecondaryActivate", "ContextMenu"})
             itemCall(method);
         EXPECT_TRUE(app.program().isHidden());
         EXPECT_EQ(ProgramUnderX::openPopupMenu(), nullptr);
 
+        // Its click (there is no double-click on such a host) brings the window back.
+        itemCall("Activate");
+        EXPECT_TRUE(waitFor([&] { return !app.program().isHidden(); }));
+        EXPECT_EQ(ProgramUnderX::openPopupMenu(), nullptr);
+        EXPECT_TRUE(waitFor([&] { return !host.interface()->isServiceRegistered(item).value(); }))
+            << "the icon is gone from the bus";
+        app.clickEntry(app.program().layout().mainEntries[13]);
+        ASSERT_TRUE(waitFor([&] { return watcher.items().size() == 2; })) << "added anew";
+        const QString hidden = watcher.items().constLast();
+
         const auto click = [&](int id) {
             QDBusMessage event = QDBusMessage::createMethodCall(
-                item, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+                hidden, menuPath, QStringLiteral("com.canonical.dbusmenu"),
+                QStringLiteral("Event"));
             event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
             callProgram(host, event);
         };
         click(showId);
         EXPECT_TRUE(waitFor([&] { return !app.program().isHidden(); }));
-        EXPECT_TRUE(waitFor([&] { return !host.interface()->isServiceRegistered(item).value(); }))
+        EXPECT_TRUE(waitFor([&] { return !host.interface()->isServiceRegistered(hidden).value(); }))
             << "the icon is gone from the bus";
 
         app.clickEntry(app.program().layout().mainEntries[13]);
-        ASSERT_TRUE(waitFor([&] { return watcher.items().size() == 2; })) << "added anew";
+        ASSERT_TRUE(waitFor([&] { return watcher.items().size() == 3; })) << "added anew";
         const QString again = watcher.items().constLast();
         QDBusMessage exitEvent = QDBusMessage::createMethodCall(
             again, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"LightLeftHalfLeft", lightLeftHalf, {50, 80}, 0},
                       ShapeCase{"LightLeftHalfRight", lightLeftHalf, {150, 80}, 1}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+// What the window hands to the window system is transparent outside its shape, so that a
+// compositor (Wayland, a compositing X11 window manager), which takes the mask only for where
+// clicks land, shows the desktop there; inside the shape it is the opaque page.
+TEST(WindowShapePixelsE2e, OutsideTheShapeIsTransparent)
+{
+    if (!ProgramUnderX::available())
+        GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
+    QTemporaryDir dir;
+    SettingsModel model;
+    ProfileStore store(model, dir.filePath(QStringLiteral("config.ini")).toStdString());
+    RuntimeFlags flags;
+    FlatPictures pictures;
+    const SkinLayout layout = tinyLayout();
+    ZERA_VidurDlg window(layout, store, flags, pictures);
+    QImage mask(kMaskSize, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    lightLeftHalf(mask);
+    window.applyMask(mask);
+    window.show();
+    ASSERT_TRUE(waitUntilMapped(window));
+
+    // The pixels the X server holds for the window (a compositor shows them).
+    QImage shown;
+    ASSERT_TRUE(waitFor([&] {
+        shown = window.screen()->grabWindow(window.winId()).toImage();
+        return shown.size() == kMaskSize &&
+               qAlpha(shown.pixel(kMaskSize.width() * 3 / 4, kMaskSize.height() / 2)) == 255;
+    }));
+    ASSERT_EQ(shown.size(), kMaskSize);
+    ASSERT_TRUE(shown.hasAlphaChannel());
+    const int y = kMaskSize.height() / 2;
+    EXPECT_EQ(qAlpha(shown.pixel(kMaskSize.width() / 4, y)), 0) << "cut away";
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(kMaskSize.width() * 3 / 4, y)), 255) << "the page";
+}
 
 // The whole program with a skin whose mask is all light: clicks where its apply entry and a
 // profile tab would be change nothing and send nothing to the mouse.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/X.h>
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
 
@@ -27,10 +28,11 @@ TEST(LinuxKeyboardCaptureTest, WaylandSessionFromTheSessionTypeFirst)
             << (c.waylandDisplay ? c.waylandDisplay : "(unset)");
 }
 
-// Where no program may take the keyboard, recording has the window's own keys, numbered by
-// their position (Wayland and XWayland keycodes are evdev codes + 8) whatever the modifiers
-// made of their symbols.
-TEST(LinuxKeyboardCaptureTest, WindowKeysOnlyTranslateByPositionThenKeysym)
+// Where no program may take the keyboard, recording has the window's own keys, named by the
+// symbol the keyboard's keymap gives them (another layout, a virtual keyboard binding its
+// symbols to spare codes), by their position (Wayland and XWayland keycodes are evdev codes + 8)
+// where the symbol is of the Shift or AltGr level or not in the table.
+TEST(LinuxKeyboardCaptureTest, WindowKeysTranslateByKeysymThenPosition)
 {
     WindowKeyboardOnly keyboard;
     EXPECT_FALSE(keyboard.start([](const CapturedKey&) {}));
@@ -41,10 +43,18 @@ TEST(LinuxKeyboardCaptureTest, WindowKeysOnlyTranslateByPositionThenKeysym)
     };
     const Case cases[] = {
         {{KEY_A + 8, XK_A, 0}, 'A'},
-        {{KEY_1 + 8, XK_exclam, 0}, '1'},
-        {{KEY_COMMA + 8, XK_less, 0}, 0xBC},
+        {{KEY_1 + 8, XK_exclam, ShiftMask}, '1'},
+        {{KEY_COMMA + 8, XK_less, ShiftMask}, 0xBC},
+        {{KEY_102ND + 8, XK_less, 0}, 0xE2},
         {{KEY_RIGHTALT + 8, XK_ISO_Level3_Shift, 0}, 0xA5},
-        {{KEY_KP7 + 8, XK_KP_Home, 0}, 0x67},
+        {{KEY_Q + 8, XK_at, Mod5Mask}, 'Q'},
+        // Keypad 7 without Num Lock is Home, as the X11 capture records it.
+        {{KEY_KP7 + 8, XK_KP_Home, 0}, 0x24},
+        {{KEY_KP7 + 8, XK_KP_7, Mod2Mask}, 0x67},
+        // Another layout (AZERTY's A where QWERTY has Q) and a virtual keyboard's spare code.
+        {{KEY_Q + 8, XK_a, 0}, 'A'},
+        {{KEY_A + 8, XK_q, 0}, 'Q'},
+        {{KEY_F24 + 8 + 40, XK_z, 0}, 'Z'},
         {{0, XK_F13, 0}, 0x7C},
         {{0, XK_exclam, 0}, 0},
     };
