@@ -9,6 +9,7 @@ packages=(
     libudev-dev libx11-dev libxtst-dev libevdev-dev libfuse3-dev fuse3
     xvfb xauth x11-utils fonts-noto-cjk
     desktop-file-utils appstream dbus dpkg-dev file
+    g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -107,4 +107,22 @@ for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
     "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
 done
 
+section "Windows: cross-built with mingw-w64, tests under Wine"
+# The core, the driver and virevurctl as static .exe files (CMakePresets.json, preset "windows"),
+# their tests run by ctest through Wine in a prefix of the build tree's own.
+windows_start=$SECONDS
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+# One Wine server for the whole run, rather than one started and stopped between test programs
+# (a program starting while the last server shuts down can fail to start at all).
+wineserver=$(ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -n 1)
+export WINEPREFIX=$root/build-windows/wineprefix
+"$wineserver" -p
+windows_status=0
+ctest --preset windows -j"$jobs" || windows_status=$?
+"$wineserver" -k || true
+unset WINEPREFIX
+[ "$windows_status" -eq 0 ] || exit "$windows_status"
+echo "-- the Windows stage took $((SECONDS - windows_start)) s"
+
 section "all tests passed"
