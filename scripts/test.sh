@@ -113,15 +113,17 @@ section "Windows: cross-built with mingw-w64, tests under Wine"
 windows_start=$SECONDS
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
-# One Wine server for the whole run, rather than one started and stopped between test programs
-# (a program starting while the last server shuts down can fail to start at all).
-wineserver=$(ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -n 1)
-export WINEPREFIX=$root/build-windows/wineprefix
-"$wineserver" -p
+# One Wine server for the whole run, with Wine's own services started beforehand with nowhere
+# to write: a server started and stopped between test programs costs seconds per program, and
+# services started by the first test would hold its output open until the server ends.
+wine64=$(sed -n 's/^VIREVUR_WINE64:FILEPATH=//p' build-windows/CMakeCache.txt)
+export WINEPREFIX=$root/build-windows/wineprefix WINEDEBUG=-all
+"$(dirname "$wine64")/wineserver" -p
+"$wine64" wineboot </dev/null >/dev/null 2>&1
 windows_status=0
 ctest --preset windows -j"$jobs" || windows_status=$?
-"$wineserver" -k || true
-unset WINEPREFIX
+"$(dirname "$wine64")/wineserver" -k || true
+unset WINEPREFIX WINEDEBUG
 [ "$windows_status" -eq 0 ] || exit "$windows_status"
 echo "-- the Windows stage took $((SECONDS - windows_start)) s"
 
