@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProcessPaths.h"
 #include "platform/ThreadPriority.h"
+#include "platform/windows/NamedMutexInstance.h"
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/WindowsClock.h"
 #include "platform/windows/WindowsShell.h"
@@ -230,6 +231,24 @@ TEST(WindowsShellTest, LaunchStartsTheProgramWithItsArguments)
         std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(std::filesystem::is_directory(made));
     EXPECT_FALSE(launchProgram(L"no-such-program-virevur.exe", {}));
+}
+
+TEST(NamedMutexInstanceTest, OnlyTheFirstInstanceRunsUntilItEnds)
+{
+    const std::wstring name = L"VirevurTest-" + std::to_wstring(GetCurrentProcessId());
+    {
+        NamedMutexInstance first(name);
+        ASSERT_TRUE(first.acquire());
+        EXPECT_TRUE(first.acquire()) << "asking again changes nothing";
+        NamedMutexInstance second(name);
+        EXPECT_FALSE(second.acquire());
+        EXPECT_FALSE(second.acquire());
+        NamedMutexInstance other(name + L"-other");
+        EXPECT_TRUE(other.acquire()) << "another name is another program";
+    }
+    // The first has ended: the next start is the first again.
+    NamedMutexInstance next(name);
+    EXPECT_TRUE(next.acquire());
 }
 
 } // namespace
