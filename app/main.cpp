@@ -2,10 +2,10 @@
 #include "app/ProgramRuntime.h"
 #include "app/SingleInstance.h"
 #include "platform/CommandLine.h"
+#include "platform/ProcessPaths.h"
 #include "platform/linux/LinuxHid.h"
 #include "platform/linux/LinuxInputSynth.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/linux/ProcessPaths.h"
 #include "ui/Translations.h"
 
 #include <QApplication>

@@ -24,13 +24,20 @@ public:
     virtual void sleepFor(Duration duration) { sleepUntil(now() + duration); }
 };
 
-// The standard steady clock with plain sleeps. The program's driver uses the Linux adapter
-// (platform/linux/LinuxClock), whose sleepUntil ends on the deadline.
+// The standard steady clock with plain sleeps. The program's driver uses the system's adapter
+// (platform/linux/LinuxClock, platform/windows/WindowsClock), whose sleepUntil ends on the
+// deadline.
 class SteadyClock final : public Clock
 {
 public:
     TimePoint now() override { return std::chrono::steady_clock::now(); }
-    void sleepUntil(TimePoint deadline) override { std::this_thread::sleep_until(deadline); }
+    void sleepUntil(TimePoint deadline) override
+    {
+        // The system may end a sleep a little early by this clock (Windows sleeps in ticks of
+        // its own timer): sleep again until the deadline has passed.
+        while (now() < deadline)
+            std::this_thread::sleep_until(deadline);
+    }
     void sleepFor(Duration duration) override { std::this_thread::sleep_for(duration); }
 };
 

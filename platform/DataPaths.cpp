@@ -2,6 +2,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/Unicode.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,7 +11,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace virevur
 {
@@ -39,14 +42,15 @@ bool copyUnlessPresent(const fs::path& source, const fs::path& target)
 {
     // What an earlier start killed on the way left, even when that start got its copy in place.
     const fs::path folder = target.parent_path();
-    const std::string name = target.filename().string();
+    const std::string name = utf8FromPath(target.filename());
     IniDocument::removeStaleTemporaries(folder, name);
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error)) || !fs::is_regular_file(source, error))
         return true;
 
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = folder / IniDocument::temporaryName(name, ::getpid(), counter++);
+    const fs::path temporary =
+        folder / pathFromUtf8(IniDocument::temporaryName(name, ::getpid(), counter++));
     if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error))
         return false;
     // Installed defaults may be read-only; the user's copy is theirs to change.
@@ -54,7 +58,8 @@ bool copyUnlessPresent(const fs::path& source, const fs::path& target)
                     fs::perm_options::add, error);
     bool copied = !error;
     if (copied) {
-        FileDescriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        // Open for writing: Windows flushes only files open for writing.
+        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CLOEXEC));
         copied = fd.valid() && ::fsync(fd.get()) == 0;
     }
     copied = copied && detail::moveWithoutReplacing(temporary, target);

@@ -31,7 +31,7 @@ struct ProgramPaths {
 };
 
 // What decides the paths. Gathered from the running process by programPathsForProcess()
-// (platform/linux/ProcessPaths.h); tests fill it themselves.
+// (platform/ProcessPaths.h); tests fill it themselves.
 struct DataPathInputs {
     std::filesystem::path programDir;       // the folder of the executable
     std::filesystem::path installedDataDir; // the installation's data folder (share/virevur)
@@ -41,7 +41,11 @@ struct DataPathInputs {
 };
 
 // The name of the user's data folder under configHome, and of the installed data folder.
+#ifdef _WIN32
+inline constexpr const char* kDataFolderName = "Virevur";
+#else
 inline constexpr const char* kDataFolderName = "virevur";
+#endif
 
 // The one decision, without side effects: the portable layout when the program's folder holds
 // the skins folder and can be written; otherwise the per-user layout in configHome/virevur, with

@@ -3,8 +3,11 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace virevur
 {
@@ -56,6 +59,12 @@ bool readAllAt(int fd, std::string& bytes)
 
 bool syncFolder(const std::filesystem::path& folder)
 {
+#ifdef _WIN32
+    // NTFS journals its names, and the moves that create them are made with write-through; a
+    // folder cannot be flushed there anyway (FlushFileBuffers wants it open for writing).
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error);
+#endif
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && ::fsync(fd.get()) == 0;
 }
@@ -68,6 +77,17 @@ bool lockFile(int fd, int operation)
         if (errno != EINTR)
             return false;
     }
+}
+
+std::uint64_t fileNumber(int fd)
+{
+#ifdef _WIN32
+    return windowsFileId(fd);
+#else
+    struct stat info {
+    };
+    return ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+#endif
 }
 
 } // namespace virevur

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#ifdef _WIN32
+#include "platform/windows/PosixFiles.h"
+#endif
 
 namespace virevur
 {
@@ -49,5 +54,9 @@ bool syncFolder(const std::filesystem::path& folder);
 // flock(2) with interruptions retried. False when the file system takes no locks; callers then go
 // on without one, as an unlocked file is still better than an unread one.
 bool lockFile(int fd, int operation);
+
+// The number that tells the file open as fd from any other file on its file system (the inode
+// number), or 0 when the system does not say.
+std::uint64_t fileNumber(int fd);
 
 } // namespace virevur

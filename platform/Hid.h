@@ -53,9 +53,9 @@ public:
     virtual HidHandle openWriteOnly(const std::string& path) = 0;
     // Open an interface read-only so that reads deliver only the reports of that collection
     // (openReadOnly of its path when the backend gives each collection a path of its own).
-    virtual HidHandle openInputCollection(const HidInterfaceInfo& interface)
+    virtual HidHandle openInputCollection(const HidInterfaceInfo& collection)
     {
-        return openReadOnly(interface.path);
+        return openReadOnly(collection.path);
     }
 
     // Send one feature report (byte 0 is the report ID). Thread-safe. false on failure.

@@ -1,19 +1,23 @@
 #include "platform/IniFile.h"
 
 #include "platform/FileIo.h"
+#include "platform/Gb18030Table.h"
 #include "platform/IniRecovery.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include <fcntl.h>
-#include <iconv.h>
-#include <signal.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <unistd.h>
+#endif
 
 namespace virevur
 {
@@ -127,106 +131,174 @@ std::size_t utf16Units(std::size_t utf8Length)
 }
 
 // ---------------------------------------------------------------------------------------------
-// GB18030 through iconv
+// GB18030, from the program's own table: the same bytes on every system (Windows has the code
+// page only where it is installed, and Wine has none).
 
-bool isAscii(std::string_view text)
+constexpr std::uint32_t kFourByteBmpEnd = 39420;      // linear indices 0x81308130 to 0x8431A439
+constexpr std::uint32_t kSupplementaryStart = 189000; // linear index of 0x90308130
+constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+
+bool isTrail(unsigned char c)
 {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
 }
 
-// One iconv conversion, opened once per document pass. ASCII is the same in GB18030 and UTF-8,
-// so only lines with other characters go through iconv.
-class Converter
+std::size_t trailIndex(unsigned char c)
 {
-public:
-    Converter(const char* to, const char* from, std::string_view replacement)
-        : m_to(to), m_from(from), m_replacement(replacement)
-    {
-    }
-    ~Converter()
-    {
-        if (m_cd != invalid())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    return c < 0x80 ? c - 0x40u : c - 0x41u;
+}
 
-    // A sequence that does not convert costs one input byte and yields the replacement. Returns
-    // false only when iconv itself is unavailable.
-    bool convert(std::string_view in, std::string& out)
-    {
-        out.clear();
-        if (isAscii(in)) {
-            out.assign(in);
-            return true;
+// The character of a four-byte code's linear index, or 0 when it has none.
+char32_t fourByteCharacter(std::uint32_t index)
+{
+    if (index >= kSupplementaryStart) {
+        const std::uint32_t codePoint = 0x10000 + (index - kSupplementaryStart);
+        return codePoint <= 0x10FFFF ? codePoint : 0;
+    }
+    if (index >= kFourByteBmpEnd)
+        return 0;
+    const gb18030::FourByteRun* begin = gb18030::kFourByteRuns;
+    const gb18030::FourByteRun* end = begin + gb18030::kFourByteRunCount;
+    const auto* run = std::upper_bound(begin, end, index,
+                                       [](std::uint32_t i, const auto& r) { return i < r.first; });
+    if (run == begin)
+        return 0;
+    --run;
+    return index < run->first + run->length ? run->codePoint + (index - run->first) : 0;
+}
+
+// GB18030 bytes to UTF-8. A sequence that does not decode costs one byte and yields U+FFFD.
+std::string gb18030ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b1 = static_cast<unsigned char>(bytes[i]);
+        if (b1 < 0x80) {
+            out += static_cast<char>(b1);
+            ++i;
+            continue;
         }
-        if (m_cd == invalid())
-            m_cd = iconv_open(m_to, m_from);
-        if (m_cd == invalid())
-            return false;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string buffer(4 * in.size() + 16, '\0');
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        while (inLeft > 0) {
-            char* outPtr = buffer.data();
-            std::size_t outLeft = buffer.size();
-            const std::size_t result = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            out.append(buffer.data(), buffer.size() - outLeft);
-            if (result == static_cast<std::size_t>(-1)) {
-                if (errno == E2BIG)
-                    continue;
-                // EILSEQ or EINVAL (a truncated sequence at the end): skip one byte.
-                out.append(m_replacement);
-                ++inPtr;
-                --inLeft;
-                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char32_t c = 0;
+        std::size_t length = 1;
+        if (b1 >= 0x81 && b1 <= 0xFE && i + 1 < bytes.size()) {
+            const auto b2 = static_cast<unsigned char>(bytes[i + 1]);
+            if (isTrail(b2)) {
+                c = gb18030::kTwoByte[(b1 - 0x81u) * gb18030::kTrailCount + trailIndex(b2)];
+                length = 2;
+            } else if (b2 >= 0x30 && b2 <= 0x39 && i + 3 < bytes.size()) {
+                const auto b3 = static_cast<unsigned char>(bytes[i + 2]);
+                const auto b4 = static_cast<unsigned char>(bytes[i + 3]);
+                if (b3 >= 0x81 && b3 <= 0xFE && b4 >= 0x30 && b4 <= 0x39) {
+                    const std::uint32_t index =
+                        (((b1 - 0x81u) * 10 + (b2 - 0x30u)) * 126 + (b3 - 0x81u)) * 10 +
+                        (b4 - 0x30u);
+                    c = fourByteCharacter(index);
+                    length = 4;
+                }
             }
         }
-        return true;
+        if (c == 0) {
+            out += kUtf8Replacement;
+            ++i;
+        } else {
+            appendUtf8(out, c);
+            i += length;
+        }
     }
+    return out;
+}
 
-private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
-    const char* m_to;
-    const char* m_from;
-    std::string_view m_replacement;
-    iconv_t m_cd = invalid();
+// Every character's GB18030 code (big-endian in the low bytes; 0: none), built once from the
+// table: the BMP as an array, the few supplementary characters that have two-byte codes beside
+// it. Two-byte codes first, so that the four-byte runs never take a character that has one.
+struct Gb18030Encodings {
+    std::vector<std::uint32_t> bmp = std::vector<std::uint32_t>(0x10000, 0);
+    std::vector<std::pair<char32_t, std::uint32_t>> supplementary;
 };
 
-class Gb18030Decoder
+const Gb18030Encodings& gb18030Encodings()
 {
-public:
-    std::string operator()(std::string_view bytes)
-    {
-        std::string out;
-        if (!m_converter.convert(bytes, out))
-            return sanitizedUtf8(bytes);
-        return out;
-    }
+    static const Gb18030Encodings table = [] {
+        Gb18030Encodings codes;
+        for (std::size_t k = 0; k < gb18030::kTwoByteCount; ++k) {
+            const char32_t c = gb18030::kTwoByte[k];
+            const std::size_t lead = 0x81 + k / gb18030::kTrailCount;
+            const std::size_t trail = k % gb18030::kTrailCount;
+            const auto code = static_cast<std::uint32_t>(
+                lead << 8 | (trail < 0x3F ? trail + 0x40 : trail + 0x41));
+            if (c >= 0x10000)
+                codes.supplementary.emplace_back(c, code);
+            else if (c != 0 && codes.bmp[c] == 0)
+                codes.bmp[c] = code;
+        }
+        for (std::size_t r = 0; r < gb18030::kFourByteRunCount; ++r) {
+            const gb18030::FourByteRun& run = gb18030::kFourByteRuns[r];
+            for (std::uint32_t n = 0; n < run.length; ++n) {
+                std::uint32_t index = run.first + n;
+                const std::uint32_t b4 = index % 10;
+                index /= 10;
+                const std::uint32_t b3 = index % 126;
+                index /= 126;
+                const std::uint32_t b2 = index % 10;
+                const std::uint32_t b1 = index / 10;
+                if (codes.bmp[run.codePoint + n] == 0)
+                    codes.bmp[run.codePoint + n] =
+                        (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+            }
+        }
+        return codes;
+    }();
+    return table;
+}
 
-private:
-    Converter m_converter{"UTF-8", "GB18030", "\xEF\xBF\xBD"};
-};
-
-class Gb18030Encoder
+std::uint32_t gb18030Code(char32_t c)
 {
-public:
-    std::string operator()(std::string_view text)
-    {
-        std::string out;
-        if (!m_converter.convert(text, out))
-            return std::string(text);
-        return out;
+    const Gb18030Encodings& codes = gb18030Encodings();
+    if (c < 0x10000)
+        return codes.bmp[c];
+    for (const auto& [character, code] : codes.supplementary) {
+        if (character == c)
+            return code;
     }
+    std::uint32_t index = kSupplementaryStart + (c - 0x10000);
+    const std::uint32_t b4 = index % 10;
+    index /= 10;
+    const std::uint32_t b3 = index % 126;
+    index /= 126;
+    const std::uint32_t b2 = index % 10;
+    const std::uint32_t b1 = index / 10;
+    return (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+}
 
-private:
-    Converter m_converter{"GB18030", "UTF-8", "?"};
-};
+// UTF-8 to GB18030. Each byte of a sequence that cannot be written (invalid UTF-8, a character
+// without a code) becomes "?".
+std::string utf8ToGb18030(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = decodeUtf8(text, i, c);
+        if (length == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::uint32_t code = gb18030Code(c); code > 0xFFFF) {
+            out += {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                    static_cast<char>(code >> 8), static_cast<char>(code)};
+        } else if (code != 0) {
+            out += {static_cast<char>(code >> 8), static_cast<char>(code)};
+        } else {
+            out.append(length, '?');
+        }
+        i += length;
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Temporary files of a save
@@ -305,7 +377,7 @@ void IniDocument::removeStaleTemporaries(const std::filesystem::path& directory,
         return;
     const long self = ::getpid();
     for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = utf8FromPath(entry.path().filename());
         const std::optional<long> writer = temporaryWriter(name, fileName);
         if (!writer || *writer == self || *writer <= 0)
             continue;
@@ -401,7 +473,6 @@ IniDocument IniDocument::parse(std::string_view bytes)
     }
 
     document.m_lines.reserve(raw.size());
-    Gb18030Decoder gb18030ToUtf8;
     for (auto& rawLine : raw) {
         Line line;
         switch (document.m_encoding) {
@@ -579,7 +650,6 @@ void IniDocument::write(std::string_view section, std::string_view key, std::str
 std::string IniDocument::serialize() const
 {
     std::string out;
-    Gb18030Encoder utf8ToGb18030;
     const auto encode = [&](std::string_view text) {
         switch (m_encoding) {
         case Encoding::Utf16LeBom:
@@ -619,7 +689,7 @@ bool IniDocument::save(const std::filesystem::path& file) const
 
     // First, so that a link that a killed writer left under a temporary name does not count
     // among the file's links below.
-    removeStaleTemporaries(directory, target.filename().string());
+    removeStaleTemporaries(directory, utf8FromPath(target.filename()));
 
     struct stat existing {
     };
@@ -646,7 +716,8 @@ bool IniDocument::save(const std::filesystem::path& file) const
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = directory / temporaryName(target.filename().string(), ::getpid(), counter++);
+        temporary = directory / pathFromUtf8(temporaryName(utf8FromPath(target.filename()),
+                                                           ::getpid(), counter++));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno == EEXIST)
             continue;

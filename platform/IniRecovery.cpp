@@ -2,6 +2,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/Unicode.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace virevur
 {
@@ -62,9 +65,10 @@ std::optional<std::string> canonicalPathOf(const fs::path& file)
     const fs::path canonical = fs::weakly_canonical(fs::absolute(file, error), error);
     if (error)
         return std::nullopt;
-    return canonical.string();
+    return utf8FromPath(canonical);
 }
 
+#ifndef _WIN32
 std::string homeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -79,6 +83,7 @@ std::string homeFolder()
         return {};
     return found->pw_dir;
 }
+#endif
 
 // Creates folder and the folders above it that are missing, each private to the user as the
 // base-directory rules ask, and flushes each new name to disk so the copies made in it survive a
@@ -100,6 +105,15 @@ bool makeFolders(const fs::path& folder)
     return syncFolder(parent);
 }
 
+const char* programName()
+{
+#ifdef _WIN32
+    return windowsProgramName();
+#else
+    return program_invocation_short_name;
+#endif
+}
+
 // Says what a load did about an interrupted save. What removes the copy happens once by itself;
 // what leaves it in place would be said on every load (the program loads its store again on
 // every profile switch), so that is said once per process.
@@ -111,7 +125,7 @@ void report(const std::string& message, Say say = Say::EachTime)
     const std::lock_guard lock(mutex);
     if (say == Say::OncePerProcess && !said.insert(message).second)
         return;
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName(), message.c_str());
 }
 
 // Puts the copy in place under its final name only once it is whole and on disk, so that an
@@ -126,7 +140,7 @@ bool writeCopy(const fs::path& folder, const std::string& name, std::string_view
     fs::path temporary;
     FileDescriptor fd;
     for (int attempt = 0; attempt < 16 && !fd.valid(); ++attempt) {
-        temporary = folder / IniDocument::temporaryName(name, ::getpid(), counter++);
+        temporary = folder / pathFromUtf8(IniDocument::temporaryName(name, ::getpid(), counter++));
         fd = FileDescriptor(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!fd.valid() && errno != EEXIST)
@@ -136,7 +150,7 @@ bool writeCopy(const fs::path& folder, const std::string& name, std::string_view
         return false;
     bool ok = writeAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
-    const fs::path copy = folder / name;
+    const fs::path copy = folder / pathFromUtf8(name);
     ok = ok && ::rename(temporary.c_str(), copy.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
@@ -170,7 +184,7 @@ bool finishSave(int locked, const fs::path& file, std::string_view text)
     struct stat opened {
     }, expected{};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || ::fstat(locked, &expected) != 0 ||
-        opened.st_dev != expected.st_dev || opened.st_ino != expected.st_ino)
+        opened.st_dev != expected.st_dev || fileNumber(fd.get()) != fileNumber(locked))
         return false;
     bool ok = ::ftruncate(fd.get(), 0) == 0 && writeAllAt(fd.get(), text) && ::fsync(fd.get()) == 0;
     return fd.close() && ok;
@@ -181,11 +195,11 @@ bool finishSave(int locked, const fs::path& file, std::string_view text)
 bool recover(int fd, const fs::path& file, const std::string& canonical, const fs::path& copyPath,
              std::string& bytes)
 {
-    const std::string shown = file.string();
+    const std::string shown = utf8FromPath(file);
     // A copy that cannot be read is not provably stale, so it stays; nor can it be applied.
     const auto unreadable = [&](const char* reason) {
-        report(shown + ": its recovery copy " + copyPath.string() + " cannot be read (" + reason +
-                   "); the file is read as it is",
+        report(shown + ": its recovery copy " + utf8FromPath(copyPath) + " cannot be read (" +
+                   reason + "); the file is read as it is",
                Say::OncePerProcess);
         return readAllAt(fd, bytes);
     };
@@ -214,7 +228,7 @@ bool recover(int fd, const fs::path& file, const std::string& canonical, const f
     if (::fstat(fd, &info) != 0 || !readAllAt(fd, current))
         return false;
 
-    switch (decideRecovery(copyBytes, canonical, info.st_ino, current)) {
+    switch (decideRecovery(copyBytes, canonical, fileNumber(fd), current)) {
     case RecoveryAction::LeaveForOtherFile:
         break;
     case RecoveryAction::RemoveCompleted:
@@ -232,14 +246,14 @@ bool recover(int fd, const fs::path& file, const std::string& canonical, const f
         break;
     case RecoveryAction::FinishSave: {
         std::optional<RecoveryCopy> copy = RecoveryCopy::parse(copyBytes);
-        if (finishSave(fd, canonical, copy->text)) {
+        if (finishSave(fd, pathFromUtf8(canonical), copy->text)) {
             ::unlink(copyPath.c_str());
             report(shown + ": an interrupted save has been finished from its recovery copy");
         } else {
             report(shown +
                        ": an interrupted save left the file incomplete and it cannot be "
                        "written; its recovery copy " +
-                       copyPath.string() + " is read instead",
+                       utf8FromPath(copyPath) + " is read instead",
                    Say::OncePerProcess);
         }
         bytes = std::move(copy->text);
@@ -330,6 +344,12 @@ RecoveryAction decideRecovery(std::string_view copyBytes, const std::string& can
 
 fs::path recoveryFolder()
 {
+#ifdef _WIN32
+    // The user's local (not roaming) application data: the copies name files of this machine.
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local && *local)
+        return fs::path(local) / L"Virevur" / L"recovery";
+    return {};
+#else
     // Relative values are invalid by the XDG base directory rules and must be ignored.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state && fs::path(state).is_absolute())
@@ -338,19 +358,20 @@ fs::path recoveryFolder()
     if (home.empty())
         return {};
     return fs::path(home) / ".local" / "state" / "virevur";
+#endif
 }
 
 std::string recoveryCopyName(const fs::path& canonicalPath)
 {
     // Only characters that need no quoting, so that the folder can be read at a glance.
-    std::string name = canonicalPath.filename().string().substr(0, 64);
+    std::string name = utf8FromPath(canonicalPath.filename()).substr(0, 64);
     for (char& c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!plain)
             c = '_';
     }
-    return name + "." + hex16(recoveryDigest(canonicalPath.string())) + ".recovery";
+    return name + "." + hex16(recoveryDigest(utf8FromPath(canonicalPath))) + ".recovery";
 }
 
 bool rewriteWithRecoveryCopy(const fs::path& file, std::string_view bytes)
@@ -379,7 +400,7 @@ bool rewriteWithRecoveryCopy(const fs::path& file, std::string_view bytes)
 
     RecoveryCopy copy;
     copy.path = *canonical;
-    copy.inode = info.st_ino;
+    copy.inode = fileNumber(fd.get());
     std::string old;
     if (readable && readAllAt(fd.get(), old)) {
         copy.oldKnown = true;
@@ -387,11 +408,11 @@ bool rewriteWithRecoveryCopy(const fs::path& file, std::string_view bytes)
         copy.oldDigest = recoveryDigest(old);
     }
     copy.text = std::string(bytes);
-    const std::string name = recoveryCopyName(*canonical);
+    const std::string name = recoveryCopyName(pathFromUtf8(*canonical));
     if (!writeCopy(folder, name, copy.serialize()))
         return false;
 
-    const fs::path copyPath = folder / name;
+    const fs::path copyPath = folder / pathFromUtf8(name);
     bool ok =
         ::ftruncate(fd.get(), 0) == 0 && writeAllAt(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     if (ok) {
@@ -416,7 +437,7 @@ bool readWithRecovery(const fs::path& file, std::string& bytes)
     const fs::path folder = recoveryFolder();
     if (!folder.empty()) {
         if (const std::optional<std::string> canonical = canonicalPathOf(file)) {
-            const fs::path copyPath = folder / recoveryCopyName(*canonical);
+            const fs::path copyPath = folder / recoveryCopyName(pathFromUtf8(*canonical));
             struct stat info {
             };
             if (::lstat(copyPath.c_str(), &info) == 0) {
@@ -436,7 +457,7 @@ void dropRecoveryCopy(const fs::path& file)
     const std::optional<std::string> canonical = canonicalPathOf(file);
     if (folder.empty() || !canonical)
         return;
-    const fs::path copyPath = folder / recoveryCopyName(*canonical);
+    const fs::path copyPath = folder / recoveryCopyName(pathFromUtf8(*canonical));
     FileDescriptor fd(::open(copyPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {
     };

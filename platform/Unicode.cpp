@@ -103,4 +103,28 @@ std::string utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+std::filesystem::path pathFromUtf8(std::string_view text)
+{
+#ifdef _WIN32
+    // Through this file's own conversion, which never fails (a byte that does not decode becomes
+    // U+FFFD); the standard library's would throw.
+    const std::u16string wide = utf8ToUtf16(text);
+    return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+#else
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#endif
+}
+
+std::string utf8FromPath(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    // A name may hold a lone surrogate, which path::u8string() would throw on.
+    const std::wstring& wide = path.native();
+    return utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+#else
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#endif
+}
+
 } // namespace virevur

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,15 @@ std::u16string utf8ToUtf16(std::string_view text);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, so the result is always valid UTF-8.
 std::string utf16ToUtf8(std::u16string_view text);
+
+// Every path that comes from text (a command line, a setting, a name the program makes up) is
+// UTF-8 text: this makes it a path on every system. A plain std::filesystem::path(std::string)
+// reads the bytes in the system's narrow code page on Windows, which turns 导出.ini into mojibake.
+std::filesystem::path pathFromUtf8(std::string_view text);
+
+// A path as UTF-8 text, for messages and for names the program builds from it; the inverse of
+// pathFromUtf8 (path::string() on Windows converts to the narrow code page, and fails on names it
+// cannot hold).
+std::string utf8FromPath(const std::filesystem::path& path);
 
 } // namespace virevur

@@ -107,4 +107,24 @@ for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
     "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
 done
 
+section "Windows: cross-built with mingw-w64, tests under Wine"
+# The core, the driver and virevurctl as static .exe files (CMakePresets.json, preset "windows"),
+# their tests run by ctest through Wine in a prefix of the build tree's own.
+windows_start=$SECONDS
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+# One Wine server for the whole run, with Wine's own services started beforehand with nowhere
+# to write: a server started and stopped between test programs costs seconds per program, and
+# services started by the first test would hold its output open until the server ends.
+wine64=$(sed -n 's/^VIREVUR_WINE64:FILEPATH=//p' build-windows/CMakeCache.txt)
+export WINEPREFIX=$root/build-windows/wineprefix WINEDEBUG=-all
+"$(dirname "$wine64")/wineserver" -p
+"$wine64" wineboot </dev/null >/dev/null 2>&1
+windows_status=0
+ctest --preset windows -j"$jobs" || windows_status=$?
+"$(dirname "$wine64")/wineserver" -k || true
+unset WINEPREFIX WINEDEBUG
+[ "$windows_status" -eq 0 ] || exit "$windows_status"
+echo "-- the Windows stage took $((SECONDS - windows_start)) s"
+
 section "all tests passed"

@@ -188,9 +188,9 @@ HidHandle LinuxHidBackend::openWriteOnly(const std::string& path)
     return openPath(path, O_WRONLY);
 }
 
-HidHandle LinuxHidBackend::openInputCollection(const HidInterfaceInfo& interface)
+HidHandle LinuxHidBackend::openInputCollection(const HidInterfaceInfo& collection)
 {
-    return openPath(interface.path, O_RDONLY, interface.inputReportIds);
+    return openPath(collection.path, O_RDONLY, collection.inputReportIds);
 }
 
 std::optional<LinuxHidBackend::OpenNode> LinuxHidBackend::nodeOf(HidHandle handle) const

@@ -61,7 +61,7 @@ public:
     HidHandle openReadOnly(const std::string& path) override;
     HidHandle openWriteOnly(const std::string& path) override;
     // Reads on this handle skip the reports of the node's other collections (by report ID).
-    HidHandle openInputCollection(const HidInterfaceInfo& interface) override;
+    HidHandle openInputCollection(const HidInterfaceInfo& collection) override;
     // Any thread.
     bool sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> report) override;
     // Any thread; blocks in read(2). A node that goes away mid-read fails the read.

@@ -1,4 +1,4 @@
-#include "platform/linux/ProcessPaths.h"
+#include "platform/ProcessPaths.h"
 
 #include <cstdlib>
 #include <system_error>

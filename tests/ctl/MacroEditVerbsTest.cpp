@@ -193,7 +193,9 @@ TEST_F(MacroEditTest, AddToAFullTableIsRefused)
 TEST_F(MacroEditTest, ReadOnlyFileIsLeftByteForByte)
 {
     const std::string before = readBytes(file);
-    ::chmod(file.c_str(), 0444);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"macros", "add", "FILE", "X"},
           std::vector<std::string>{"macros", "delete", "FILE", "A"},

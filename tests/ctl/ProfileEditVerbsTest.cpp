@@ -310,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProfileSetTest, ReadOnlyStoreIsLeftByteForByte)
 {
-    ::chmod(config.c_str(), 0444);
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
     const test::VerbRun result = run({"profile", "set", "CONFIG", "1", "K3=5"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "virevurctl: cannot write " + config.string() + "\n");
@@ -383,7 +385,9 @@ TEST_F(ProfileSetTest, UseWithoutAReachableMouseOnlyWrites)
 
 TEST_F(ProfileSetTest, UseRefusals)
 {
-    ::chmod(config.c_str(), 0444);
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
     EXPECT_EQ(run({"profile", "use", "CONFIG", "1"}).status, 1);
     EXPECT_EQ(mouse.sendAttemptCount(), 0u) << "nothing is sent when the store cannot be written";
     EXPECT_EQ(run({"profile", "use", "CONFIG", "7"}).status, 2);
@@ -434,7 +438,9 @@ TEST_F(ProfileSetTest, ImportOfAFileWithoutTheExchangeSectionWritesNothing)
     EXPECT_EQ(run({"profile", "import", "CONFIG", "9", copy.string()}).status, 2);
     EXPECT_EQ(readBytes(config), text(baseline()));
 
-    ::chmod(config.c_str(), 0444);
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
     const auto exchange = dir / "good.ini";
     ASSERT_EQ(run({"profile", "export", "CONFIG", "1", exchange.string()}).status, 0);
     EXPECT_EQ(run({"profile", "import", "CONFIG", "2", exchange.string()}).status, 1);

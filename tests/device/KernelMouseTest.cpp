@@ -440,9 +440,9 @@ TEST_F(KernelMouseTest, NodesThatVanishBetweenListingAndOpenGiveInvalidHandles)
         {
             return m_real.openWriteOnly(path);
         }
-        HidHandle openInputCollection(const HidInterfaceInfo& interface) override
+        HidHandle openInputCollection(const HidInterfaceInfo& collection) override
         {
-            return m_real.openInputCollection(interface);
+            return m_real.openInputCollection(collection);
         }
         bool sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> report) override
         {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,10 +76,13 @@ protected:
 
     static std::filesystem::path makeDir()
     {
-        std::string pattern = std::filesystem::temp_directory_path() / "virevur-upload-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        std::random_device random;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() /
+            ("virevur-upload-" + std::to_string(random()) + std::to_string(random()));
+        if (!std::filesystem::create_directory(dir))
             std::abort();
-        return pattern;
+        return dir;
     }
     std::string stored(std::string_view section, std::string_view key)
     {

@@ -1,7 +1,7 @@
 // Where the program keeps its files: beside itself when it is a portable copy, in the user's
 // folder (seeded once from the installed defaults) when it is installed.
 #include "platform/DataPaths.h"
-#include "platform/linux/ProcessPaths.h"
+#include "platform/ProcessPaths.h"
 
 #include "../ScopedEnv.h"
 #include "../TempDir.h"

@@ -152,7 +152,9 @@ TEST_F(ProfileStoreTest, FailedSaveChangesNothing)
 {
     const std::string old = section("Config1", factoryProfile()) + "; note\r\n";
     writeBytes(config, old);
-    ::chmod(config.c_str(), 0444);
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
     model.workingSettings = withButtons(factoryProfile(), {1, 2, 3, 4, 5, 6, 7});
     const ProfileSettings edited = model.workingSettings;
     EXPECT_FALSE(store.saveProfile(1));

@@ -1,5 +1,7 @@
 #include "tools/virevurctl/Arguments.h"
 
+#include "platform/Unicode.h"
+
 #include "profiles/Decimal.h"
 
 #include <algorithm>
@@ -51,10 +53,10 @@ std::optional<std::string> unreadableFile(const std::filesystem::path& file, boo
     if (status.type() == std::filesystem::file_type::not_found) {
         if (missingIsEmpty)
             return std::nullopt;
-        return "no such file: " + file.string();
+        return "no such file: " + utf8FromPath(file);
     }
     if (!std::filesystem::is_regular_file(status) || !std::ifstream(file))
-        return "cannot read " + file.string();
+        return "cannot read " + utf8FromPath(file);
     return std::nullopt;
 }
 

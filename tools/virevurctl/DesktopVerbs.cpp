@@ -1,7 +1,12 @@
 // virevurctl paths: where the program's data files are. virevurctl autostart on|off|status: the
 // user's XDG autostart entry that starts the program hidden at login.
-#include "platform/linux/ProcessPaths.h"
+#include "platform/ProcessPaths.h"
+#include "platform/Unicode.h"
+#ifdef _WIN32
+#include "platform/windows/RunKeyAutostart.h"
+#else
 #include "platform/linux/XdgAutostart.h"
+#endif
 #include "tools/virevurctl/Verbs.h"
 
 #include <system_error>
@@ -20,12 +25,12 @@ int runPaths(const std::vector<std::string>& arguments, const Context& context)
     const ProgramPaths paths = programPathsForProcess();
     out << "layout=" << (paths.layout == ProgramPaths::Layout::Portable ? "portable" : "per-user")
         << '\n'
-        << "appDir=" << paths.appDir.string() << '\n'
-        << "config=" << paths.configPath.string() << '\n'
-        << "macros=" << paths.macroPath.string() << '\n'
-        << "skins=" << paths.skinsDir.string() << '\n';
+        << "appDir=" << utf8FromPath(paths.appDir) << '\n'
+        << "config=" << utf8FromPath(paths.configPath) << '\n'
+        << "macros=" << utf8FromPath(paths.macroPath) << '\n'
+        << "skins=" << utf8FromPath(paths.skinsDir) << '\n';
     if (paths.layout == ProgramPaths::Layout::PerUser)
-        out << "defaults=" << paths.defaultsDir.string() << '\n';
+        out << "defaults=" << utf8FromPath(paths.defaultsDir) << '\n';
     return kExitSuccess;
 }
 
@@ -37,8 +42,15 @@ int runAutostart(const std::vector<std::string>& arguments, const Context& conte
         return kExitUsage;
     }
     // The program installed beside this tool.
+#ifdef _WIN32
+    const std::filesystem::path program = executableDir() / "virevur.exe";
+    const RunKeyAutostart autostart(program);
+    const std::string entry = autostart.entryPath();
+#else
     const std::filesystem::path program = executableDir() / "virevur";
     const XdgAutostart autostart(configHome(), program);
+    const std::string entry = utf8FromPath(autostart.entryPath());
+#endif
     if (action == "status") {
         context.out << (autostart.enabled() ? "on" : "off") << '\n';
         return kExitSuccess;
@@ -46,14 +58,14 @@ int runAutostart(const std::vector<std::string>& arguments, const Context& conte
     if (action == "off") {
         if (autostart.disable())
             return kExitSuccess;
-        return failure(context, "cannot remove " + autostart.entryPath().string());
+        return failure(context, "cannot remove " + entry);
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error))
-        return failure(context, "no program at " + program.string() + " to start at login");
+        return failure(context, "no program at " + utf8FromPath(program) + " to start at login");
     if (autostart.enable())
         return kExitSuccess;
-    return failure(context, "cannot write " + autostart.entryPath().string());
+    return failure(context, "cannot write " + entry);
 }
 
 } // namespace virevur::ctl

@@ -1,5 +1,7 @@
 #include "tools/virevurctl/Verbs.h"
 
+#include "platform/Unicode.h"
+
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/DeviceAccess.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 #include <ostream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -68,9 +71,25 @@ class TempDir
 public:
     TempDir()
     {
-        std::string pattern = std::filesystem::temp_directory_path() / "virevurctl-XXXXXX";
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+#ifdef _WIN32
+        // No mkdtemp: a name of this process that nobody else made (creation fails on any
+        // existing folder); the folder inherits the user's private temporary folder's rights.
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                base / ("virevurctl-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error))
+                m_path = candidate;
+        }
+#else
+        std::string pattern = base / "virevurctl-XXXXXX";
         if (::mkdtemp(pattern.data()))
             m_path = pattern;
+#endif
     }
     ~TempDir()
     {
@@ -78,7 +97,10 @@ public:
         if (!m_path.empty())
             std::filesystem::remove_all(m_path, ignored);
     }
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const
+    {
+        return m_path;
+    }
 
 private:
     std::filesystem::path m_path;
@@ -92,7 +114,7 @@ int runReports(const std::vector<std::string>& arguments, const Context& context
     std::ostream& err = context.err;
     if (arguments.size() != 1)
         return usageError(context, "reports");
-    const std::filesystem::path configIni = arguments[0];
+    const std::filesystem::path configIni = pathFromUtf8(arguments[0]);
     // A missing file is an empty store, as for the program; one that exists but cannot be read
     // would silently give zeros, so it is refused.
     if (const auto reason = unreadableFile(configIni, true))
@@ -103,7 +125,7 @@ int runReports(const std::vector<std::string>& arguments, const Context& context
     const auto copy = temp.path() / "config.ini";
     if (temp.path().empty() || (std::filesystem::exists(configIni, error) &&
                                 !std::filesystem::copy_file(configIni, copy, error))) {
-        err << "virevurctl: cannot make a working copy of " << configIni.string() << '\n';
+        err << "virevurctl: cannot make a working copy of " << utf8FromPath(configIni) << '\n';
         return kExitFailure;
     }
 
@@ -139,9 +161,14 @@ std::string mouseStateReason(MouseState state, const DeviceLink& link)
     case MouseState::Absent:
         return "no Virevur mouse found (USB 18f8:0f99 with its configuration interface)";
     case MouseState::Unwritable:
+#ifdef _WIN32
+        return "the mouse at " + link.devicePath +
+               " cannot be opened for writing; another program may hold it";
+#else
         return "the mouse at " + link.devicePath +
                " cannot be opened for writing; install resources/70-virevur.rules (see README) "
                "or run with access to the hidraw node";
+#endif
     case MouseState::Ready:
         break;
     }
@@ -162,11 +189,13 @@ int runApply(const std::vector<std::string>& arguments, const Context& context)
 {
     if (arguments.size() != 1)
         return usageError(context, "apply");
-    const std::filesystem::path configIni = arguments[0];
+    const std::filesystem::path configIni = pathFromUtf8(arguments[0]);
     // Unlike the program, a missing file is refused here: a mistyped name must not send an
     // empty profile to the mouse.
     if (const auto reason = unreadableFile(configIni, false))
         return failure(context, *reason);
+    if (!context.services.openHid)
+        return failure(context, "this build of the tool cannot reach the mouse");
     const std::unique_ptr<HidBackend> hid = context.services.openHid();
     DeviceLink link;
     const MouseState state = findMouse(*hid, link);

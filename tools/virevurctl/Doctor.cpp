@@ -2,9 +2,8 @@
 #include "tools/virevurctl/Doctor.h"
 
 #include "device/DeviceLink.h"
-#include "platform/InputAdapterChoice.h"
-#include "platform/linux/LinuxHid.h"
-#include "platform/linux/LinuxInputSynth.h"
+#include "platform/FileIo.h"
+#include "platform/Unicode.h"
 #include "profiles/Decimal.h"
 #include "tools/virevurctl/Arguments.h"
 #include "tools/virevurctl/DataFileCheck.h"
@@ -20,8 +19,17 @@
 #include <sstream>
 
 #include <fcntl.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "platform/InputAdapterChoice.h"
+#include "platform/linux/LinuxHid.h"
+#include "platform/linux/LinuxInputSynth.h"
+
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace virevur::ctl
 {
@@ -32,6 +40,7 @@ namespace
 namespace fs = std::filesystem;
 using Status = DoctorCheck::Status;
 
+#ifndef _WIN32
 // Where udev reads rules, the first folder taking precedence for a file name.
 const char* const kRuleFolders[] = {"etc/udev/rules.d", "run/udev/rules.d",
                                     "usr/local/lib/udev/rules.d", "usr/lib/udev/rules.d",
@@ -39,10 +48,12 @@ const char* const kRuleFolders[] = {"etc/udev/rules.d", "run/udev/rules.d",
 constexpr const char* kInstallRule =
     "from the source folder: sudo cp resources/70-virevur.rules /etc/udev/rules.d/ && "
     "sudo udevadm control --reload && sudo udevadm trigger";
+#endif
 constexpr const char* kPlugIn = "plug the mouse in (USB 18f8:0f99)";
 // At most this many problems of one check are shown on the screen (all of them in JSON).
 constexpr std::size_t kShownProblems = 5;
 
+#ifndef _WIN32
 std::string firstLine(const fs::path& file)
 {
     std::ifstream in(file);
@@ -61,10 +72,20 @@ std::optional<unsigned> hexNumber(const std::string& text)
     return static_cast<unsigned>(std::stoul(text, nullptr, 16));
 }
 
+#endif
+
 std::string userName()
 {
+#ifdef _WIN32
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    if (!GetUserNameW(name, &size))
+        return "this user";
+    return utf16ToUtf8(std::u16string(name, name + std::char_traits<wchar_t>::length(name)));
+#else
     const passwd* entry = ::getpwuid(::geteuid());
     return entry ? entry->pw_name : "uid " + std::to_string(::geteuid());
+#endif
 }
 
 std::string joined(const std::vector<std::string>& items)
@@ -75,6 +96,7 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
+#ifndef _WIN32
 std::vector<fs::path> sortedEntries(const fs::path& folder)
 {
     std::vector<fs::path> entries;
@@ -301,6 +323,52 @@ DoctorCheck trayCheck(const Services& services)
     }
     return check;
 }
+#else
+// The mouse as Windows lists its HID collections: attached when any has its vendor and product.
+DoctorCheck windowsMouseCheck(const std::vector<std::optional<HidInterfaceInfo>>& interfaces)
+{
+    DoctorCheck check{"mouse", "mouse attached", Status::Pass, {}, {}, {}};
+    std::size_t collections = 0;
+    for (const auto& info : interfaces) {
+        if (info && info->vendorId == kMouseVendorId && info->productId == kMouseProductId)
+            ++collections;
+    }
+    if (collections == 0) {
+        check.status = Status::Fail;
+        check.detail = "no USB device 18f8:0f99";
+        check.fix = kPlugIn;
+    } else {
+        check.detail = "USB 18f8:0f99, " + std::to_string(collections) + " HID collections";
+    }
+    return check;
+}
+
+// Whether the configuration and button collections open as the program opens them.
+DoctorCheck windowsOpenCheck(bool mousePresent, HidBackend& hid)
+{
+    DoctorCheck check{"collections", "mouse can be opened", Status::Pass, {}, {}, {}};
+    if (!mousePresent) {
+        check.status = Status::Skip;
+        check.detail = "the mouse is not attached";
+        return check;
+    }
+    DeviceLink link;
+    discoverDevice(hid, link);
+    std::vector<std::string> missing;
+    if (link.writeHandle <= 0)
+        missing.push_back("the configuration collection (usage page ff01) for writing");
+    if (link.readHandle <= 0)
+        missing.push_back("the button collection (usage page ff00) for reading");
+    if (missing.empty()) {
+        check.detail = "configuration and button collections open";
+        return check;
+    }
+    check.status = Status::Fail;
+    check.detail = "cannot open " + joined(missing);
+    check.fix = "close other programs that use the mouse (its maker's tool), then plug it in again";
+    return check;
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Files
@@ -319,10 +387,15 @@ bool canCreateFiles(const fs::path& folder)
 
 std::string quoted(const fs::path& path)
 {
+#ifdef _WIN32
+    // A Windows path holds no quotes.
+    return "\"" + utf8FromPath(path) + "\"";
+#else
     std::string text = "'";
     for (const char c : path.string())
         text += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return text + "'";
+#endif
 }
 
 DoctorCheck folderCheck(const ProgramPaths& paths)
@@ -330,17 +403,27 @@ DoctorCheck folderCheck(const ProgramPaths& paths)
     const fs::path folder = paths.configPath.parent_path();
     const bool perUser = paths.layout == ProgramPaths::Layout::PerUser;
     DoctorCheck check{"data-folder", "data folder", Status::Pass, {}, {}, {}};
-    check.detail = folder.string() + (perUser ? " (per user)" : " (beside the program)");
+    check.detail = utf8FromPath(folder) + (perUser ? " (per user)" : " (beside the program)");
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         check.status = Status::Fail;
         check.detail += " does not exist";
+#ifdef _WIN32
+        check.fix = perUser ? "virevurctl paths (creates it with the installed defaults)"
+                            : "mkdir " + quoted(folder);
+    } else if (!canCreateFiles(folder)) {
+        check.status = Status::Fail;
+        check.detail += " cannot be written by " + userName();
+        check.fix = "give " + userName() + " the right to modify " + quoted(folder) +
+                    " (Properties, Security), or move the program to a folder of your own";
+#else
         check.fix = perUser ? "virevurctl paths (creates it with the installed defaults)"
                             : "mkdir -p " + quoted(folder);
     } else if (!canCreateFiles(folder)) {
         check.status = Status::Fail;
         check.detail += " cannot be written by " + userName();
         check.fix = "sudo chown -R " + userName() + " " + quoted(folder);
+#endif
     } else {
         check.detail += " is writable";
     }
@@ -350,7 +433,7 @@ DoctorCheck folderCheck(const ProgramPaths& paths)
 DoctorCheck fileCheck(const char* id, const fs::path& file, std::vector<std::string> problems,
                       const std::string& fix)
 {
-    DoctorCheck check{id, file.filename().string(), Status::Pass, file.string(), {}, {}};
+    DoctorCheck check{id, utf8FromPath(file.filename()), Status::Pass, utf8FromPath(file), {}, {}};
     if (problems.empty()) {
         check.detail += " reads cleanly";
         return check;
@@ -372,7 +455,7 @@ DoctorCheck skinCheck(const Services& services, const fs::path& skinsDir)
                                       "folder can be removed to use the installed one");
     check.title = "skin folder";
     if (report.problems.empty())
-        check.detail = skinsDir.string() + " is complete";
+        check.detail = utf8FromPath(skinsDir) + " is complete";
     if (!report.picturesMeasured)
         check.detail += " (picture sizes not checked: built without Qt)";
     return check;
@@ -414,17 +497,25 @@ std::int64_t failedChecks(const std::vector<DoctorCheck>& checks)
 
 std::vector<DoctorCheck> runDoctorChecks(const Services& services)
 {
+    std::vector<DoctorCheck> checks;
+#ifdef _WIN32
+    // Windows gives every user the mouse's collections and takes synthetic input from any
+    // program, and its notification area is always there: what is left is the mouse itself.
+    const std::unique_ptr<HidBackend> hid = services.openHid();
+    checks.push_back(windowsMouseCheck(hid->listInterfaces()));
+    checks.push_back(windowsOpenCheck(checks.back().status == Status::Pass, *hid));
+#else
     const SystemTree system(services.systemRoot);
     const std::vector<std::string> usb = system.usbMice();
     const std::vector<HidrawNode> nodes = system.mouseNodes();
     const std::vector<fs::path> rules = system.mouseRules();
 
-    std::vector<DoctorCheck> checks;
     checks.push_back(mouseCheck(usb, nodes));
     checks.push_back(nodesCheck(!usb.empty(), nodes, !rules.empty()));
     checks.push_back(ruleCheck(rules));
     checks.push_back(inputCheck(system.at("dev")));
     checks.push_back(trayCheck(services));
+#endif
 
     const ProgramPaths paths = services.programPaths();
     const bool perUser = paths.layout == ProgramPaths::Layout::PerUser;

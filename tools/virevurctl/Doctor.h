@@ -24,7 +24,8 @@ struct DoctorCheck {
 
 // The checks, in order: the mouse on the USB bus; its hidraw nodes and this user's access to
 // them; the udev rule; the session and whether synthetic keys reach its applications; a
-// notification area; the data folder, "config.ini", "Macro.dat"; the skin folder.
+// notification area; the data folder, "config.ini", "Macro.dat"; the skin folder. On Windows the
+// mouse's HID collections and whether they open take the place of the system checks.
 std::vector<DoctorCheck> runDoctorChecks(const Services& services);
 
 // One line per check ("✓", "✗" or "–", the title, what was found), then for a failed check its

@@ -25,7 +25,7 @@ std::optional<std::string> loadExisting(MacroTable& table, const std::filesystem
     if (const auto reason = unreadableFile(file, false))
         return reason;
     if (const std::vector<std::string> defects = macroFileDefects(file); !defects.empty())
-        return file.string() + " is not a macro file: " + defects.front();
+        return utf8FromPath(file) + " is not a macro file: " + defects.front();
     SilentWindowPort window;
     loadMacroFile(table, file, window);
     return std::nullopt;
@@ -66,7 +66,7 @@ std::string printableName(const std::u16string& name)
 int save(const Context& context, const MacroTable& table, const std::filesystem::path& file)
 {
     if (!saveMacroFile(table, file))
-        return failure(context, "cannot write " + file.string());
+        return failure(context, "cannot write " + utf8FromPath(file));
     return kExitSuccess;
 }
 
@@ -87,7 +87,7 @@ std::optional<int> findMacro(const MacroTable& table, const std::string& text)
 std::optional<int> openMacro(const Context& context, MacroTable& table,
                              const std::vector<std::string>& arguments, int& status)
 {
-    if (const auto reason = loadExisting(table, arguments[0])) {
+    if (const auto reason = loadExisting(table, pathFromUtf8(arguments[0]))) {
         status = failure(context, *reason);
         return std::nullopt;
     }
@@ -128,7 +128,7 @@ int runMacros(const std::vector<std::string>& arguments, const Context& context)
     // Messages of the macro file go to the diagnostics stream.
     StreamWindowPort window(context.err);
     MacroTable table;
-    if (!loadMacroFile(table, std::filesystem::path(arguments[0]), window))
+    if (!loadMacroFile(table, pathFromUtf8(arguments[0]), window))
         return kExitFailure;
     std::ostream& out = context.out;
     for (int i = 0; i < table.macroCount(); ++i) {
@@ -146,9 +146,9 @@ int runMacrosExport(const std::vector<std::string>& arguments, const Context& co
     if (arguments.size() != 2)
         return usageError(context, "macros export");
     MacroTable table;
-    if (const auto reason = loadExisting(table, arguments[0]))
+    if (const auto reason = loadExisting(table, pathFromUtf8(arguments[0])))
         return failure(context, *reason);
-    return save(context, table, arguments[1]);
+    return save(context, table, pathFromUtf8(arguments[1]));
 }
 
 int runMacrosImport(const std::vector<std::string>& arguments, const Context& context)
@@ -157,11 +157,11 @@ int runMacrosImport(const std::vector<std::string>& arguments, const Context& co
         return usageError(context, "macros import");
     // The window's import followed by its save button.
     MacroTable table;
-    if (const auto reason = loadExisting(table, arguments[1]))
+    if (const auto reason = loadExisting(table, pathFromUtf8(arguments[1])))
         return failure(context, *reason);
-    if (const auto reason = unreadableFile(arguments[0], true))
+    if (const auto reason = unreadableFile(pathFromUtf8(arguments[0]), true))
         return failure(context, *reason);
-    return save(context, table, arguments[0]);
+    return save(context, table, pathFromUtf8(arguments[0]));
 }
 
 int runMacrosAdd(const std::vector<std::string>& arguments, const Context& context)
@@ -169,7 +169,7 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
     if (arguments.size() != 2)
         return usageError(context, "macros add");
     MacroTable table;
-    if (const auto reason = loadExisting(table, arguments[0]))
+    if (const auto reason = loadExisting(table, pathFromUtf8(arguments[0])))
         return failure(context, *reason);
     if (arguments[1].empty())
         return failure(context, "a macro needs a name");
@@ -180,7 +180,7 @@ int runMacrosAdd(const std::vector<std::string>& arguments, const Context& conte
     if (const auto reason = nameTaken(table, name))
         return failure(context, *reason);
     const MacroTable::AddResult added = table.addMacro(name);
-    if (const int status = save(context, table, arguments[0]); status != kExitSuccess)
+    if (const int status = save(context, table, pathFromUtf8(arguments[0])); status != kExitSuccess)
         return status;
     context.out << added.index << ' ' << printableName(table.record(added.index).name()) << '\n';
     return kExitSuccess;
@@ -197,7 +197,7 @@ int runMacrosDelete(const std::vector<std::string>& arguments, const Context& co
         return status;
     const int last = table.macroCount() - 1;
     table.deleteMacro(*index);
-    if (status = save(context, table, arguments[0]); status != kExitSuccess)
+    if (status = save(context, table, pathFromUtf8(arguments[0])); status != kExitSuccess)
         return status;
     // Buttons select macros by slot, and the stored profiles are not rewritten.
     if (*index < last)
@@ -225,7 +225,7 @@ int runMacrosRename(const std::vector<std::string>& arguments, const Context& co
     MacroRecord record = table.record(*index);
     record.setName(name);
     table.setRecord(*index, record);
-    if (status = save(context, table, arguments[0]); status != kExitSuccess)
+    if (status = save(context, table, pathFromUtf8(arguments[0])); status != kExitSuccess)
         return status;
     context.out << *index << ' ' << printableName(name) << '\n';
     return kExitSuccess;

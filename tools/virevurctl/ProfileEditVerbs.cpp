@@ -2,6 +2,8 @@
 // through the program's own store, model and repair.
 #include "tools/virevurctl/Verbs.h"
 
+#include "platform/Unicode.h"
+
 #include "platform/IniFile.h"
 #include "profiles/Decimal.h"
 #include "profiles/ProfileStore.h"
@@ -84,7 +86,7 @@ ProfileTarget profileTarget(const Context& context, const char* verb,
         return target;
     }
     target.slot = *slot;
-    target.file = arguments[0];
+    target.file = pathFromUtf8(arguments[0]);
     if (const auto reason = unreadableFile(target.file, false))
         target.status = failure(context, *reason);
     return target;
@@ -122,7 +124,7 @@ int runProfileSet(const std::vector<std::string>& arguments, const Context& cont
     noteRepair(context, profile, slot);
     model.workingSettings = result;
     if (!store.saveProfile(slot))
-        return failure(context, "cannot write " + file.string());
+        return failure(context, "cannot write " + utf8FromPath(file));
     return kExitSuccess;
 }
 
@@ -144,12 +146,17 @@ int runProfileUse(const std::vector<std::string>& arguments, const Context& cont
     const LoadedProfile profile = loadProfile(store, slot);
     noteRepair(context, profile, slot);
     if (!store.writeCurrentProfileNumber(slot) || !store.saveProfile(kAppliedSlot))
-        return failure(context, "cannot write " + file.string());
+        return failure(context, "cannot write " + utf8FromPath(file));
 
     std::ostream& out = context.out;
     out << "profile " << slot << " is current";
     if (noApply) {
         out << '\n';
+        return kExitSuccess;
+    }
+    if (!context.services.openHid) {
+        out << "; not uploaded\n";
+        context.err << "virevurctl: this build of the tool cannot reach the mouse\n";
         return kExitSuccess;
     }
     const std::unique_ptr<HidBackend> hid = context.services.openHid();
@@ -175,7 +182,7 @@ int runProfileExport(const std::vector<std::string>& arguments, const Context& c
     SettingsModel model;
     ProfileStore store(model, target.file);
     store.loadProfile(target.slot);
-    if (!store.exportProfile(arguments[2]))
+    if (!store.exportProfile(pathFromUtf8(arguments[2])))
         return failure(context, "cannot write " + arguments[2]);
     return kExitSuccess;
 }
@@ -185,7 +192,7 @@ int runProfileImport(const std::vector<std::string>& arguments, const Context& c
     const ProfileTarget target = profileTarget(context, "profile import", arguments, 3);
     if (target.status != kExitSuccess)
         return target.status;
-    const std::filesystem::path exchange = arguments[2];
+    const std::filesystem::path exchange = pathFromUtf8(arguments[2]);
     if (const auto reason = unreadableFile(exchange, false))
         return failure(context, *reason);
 
@@ -193,10 +200,10 @@ int runProfileImport(const std::vector<std::string>& arguments, const Context& c
     SettingsModel model;
     ProfileStore store(model, target.file);
     if (!store.importProfile(exchange))
-        return failure(context, "no profile in " + exchange.string() +
+        return failure(context, "no profile in " + utf8FromPath(exchange) +
                                     " (it has no [Config7] section); nothing written");
     if (!store.saveProfile(target.slot))
-        return failure(context, "cannot write " + target.file.string());
+        return failure(context, "cannot write " + utf8FromPath(target.file));
     return kExitSuccess;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/virevurctl/Verbs.h"
 
+#include "platform/Unicode.h"
+
 #include "profiles/Decimal.h"
 #include "profiles/ProfileStore.h"
 #include "tools/virevurctl/Arguments.h"
@@ -14,7 +16,7 @@ int runProfile(const std::vector<std::string>& arguments, const Context& context
         slot = parseSlot(arguments[1]);
     if (arguments.empty() || arguments.size() > 2 || (arguments.size() == 2 && !slot))
         return usageError(context, "profile");
-    const std::filesystem::path file = arguments[0];
+    const std::filesystem::path file = pathFromUtf8(arguments[0]);
     // A missing file is an empty store, as for the program; one that exists but cannot be read
     // would silently print zeros, so say so instead.
     if (const auto reason = unreadableFile(file, true))

@@ -1,7 +1,7 @@
 #include "tools/virevurctl/Services.h"
 
+#include "platform/ProcessPaths.h"
 #include "platform/linux/LinuxHid.h"
-#include "platform/linux/ProcessPaths.h"
 #include "platform/linux/XEmbedTrayProbe.h"
 
 #include <cstdlib>

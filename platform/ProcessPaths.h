@@ -7,12 +7,15 @@
 namespace virevur
 {
 
-// The folder of the running executable (from /proc/self/exe), or an empty path when the system
-// does not say.
+// The process's side of the data paths; an adapter of each system implements it (linux/, windows/).
+
+// The folder of the running executable (from /proc/self/exe, or the module's file name on
+// Windows), or an empty path when the system does not say.
 std::filesystem::path executableDir();
 
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, otherwise
-// ~/.config, with the home folder from $HOME or, when that is unset, the password database.
+// ~/.config, with the home folder from $HOME or, when that is unset, the password database. On
+// Windows the user's roaming application data folder (%APPDATA%).
 std::filesystem::path configHome();
 
 // The inputs of decideProgramPaths for this process: its executable's folder, the installed data
