@@ -1,7 +1,10 @@
 // The recovery copies of in-place saves: what a load decides for each copy it can find, and what
-// it then does to the file, the copy and standard error.
+// it then does to the file, the copy and standard error. Runs on Linux and, cross-built, under
+// Wine; what needs POSIX files (pipes, modes, symbolic links) runs on Linux only.
 #include "platform/IniRecovery.h"
+#include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/Unicode.h"
 
 #include "../ScopedEnv.h"
 #include "../TempDir.h"
@@ -11,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace virevur
@@ -38,6 +42,19 @@ RecoveryCopy copyOf(const std::string& path, const std::string& old, const std::
     copy.oldDigest = recoveryDigest(old);
     copy.text = text;
     return copy;
+}
+
+// The number a load compares with the copy's (the inode, or the file index on Windows).
+std::uint64_t numberOf(const std::filesystem::path& file)
+{
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.valid() ? fileNumber(fd.get()) : 0;
+}
+
+// The value of an environment variable naming a folder, as the C library takes it.
+std::string envValue(const std::filesystem::path& folder)
+{
+    return folder.string();
 }
 
 std::string copyBytes()
@@ -155,6 +172,18 @@ TEST(RecoveryCopyTest, EachFileHasACopyOfItsOwn)
               std::string::npos);
 }
 
+#ifdef _WIN32
+TEST(RecoveryFolderTest, IsInTheLocalApplicationData)
+{
+    {
+        const test::ScopedEnv local("LOCALAPPDATA", "C:\\Users\\someone\\AppData\\Local");
+        EXPECT_EQ(recoveryFolder(), std::filesystem::path(L"C:\\Users\\someone\\AppData\\Local") /
+                                        L"Virevur" / L"recovery");
+    }
+    const test::ScopedEnv unset("LOCALAPPDATA", nullptr);
+    EXPECT_EQ(recoveryFolder(), std::filesystem::path()) << "no copies rather than copies anywhere";
+}
+#else
 TEST(RecoveryFolderTest, FollowsTheXdgStateVariableThenTheHomeFolder)
 {
     {
@@ -167,6 +196,7 @@ TEST(RecoveryFolderTest, FollowsTheXdgStateVariableThenTheHomeFolder)
         EXPECT_EQ(recoveryFolder(), "/home/someone/.local/state/virevur") << ignored;
     }
 }
+#endif
 
 // A load of a data file with a recovery copy lying in wait, as a killed writer leaves it.
 class RecoveryLoadTest : public ::testing::Test
@@ -178,7 +208,7 @@ protected:
         writeBytes(file, kOld);
     }
 
-    std::filesystem::path folder() const { return stateHome / "virevur"; }
+    std::filesystem::path folder() const { return recoveryFolder(); }
     std::filesystem::path copyPathOf(const std::filesystem::path& data) const
     {
         return folder() / recoveryCopyName(std::filesystem::canonical(data));
@@ -187,11 +217,8 @@ protected:
     std::filesystem::path writeCopy(const std::filesystem::path& data, const std::string& old,
                                     const std::string& text)
     {
-        RecoveryCopy copy = copyOf(std::filesystem::canonical(data).string(), old, text);
-        struct stat info {
-        };
-        ::stat(data.c_str(), &info);
-        copy.inode = info.st_ino;
+        RecoveryCopy copy = copyOf(utf8FromPath(std::filesystem::canonical(data)), old, text);
+        copy.inode = numberOf(data);
         const auto copyPath = copyPathOf(data);
         writeBytes(copyPath, copy.serialize());
         return copyPath;
@@ -215,7 +242,11 @@ protected:
 
     TempDir dir;
     TempDir stateHome;
-    test::ScopedEnv stateEnv{"XDG_STATE_HOME", stateHome.path().c_str()};
+#ifdef _WIN32
+    test::ScopedEnv stateEnv{"LOCALAPPDATA", envValue(stateHome.path()).c_str()};
+#else
+    test::ScopedEnv stateEnv{"XDG_STATE_HOME", envValue(stateHome.path()).c_str()};
+#endif
     std::filesystem::path file = dir / "config.ini";
 };
 
@@ -244,7 +275,8 @@ TEST_F(RecoveryLoadTest, LoadFinishesACutSaveFromTheCopyAndSaysSoOnce)
 TEST_F(RecoveryLoadTest, FileThatCannotBeWrittenIsReadFromTheCopyWhichStays)
 {
     const auto copyPath = interrupt(kNew.substr(0, 10));
-    ::chmod(file.c_str(), 0444);
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::string loaded;
     const std::string said = loadTwice(loaded);
     EXPECT_EQ(loaded, kNew);
@@ -253,7 +285,7 @@ TEST_F(RecoveryLoadTest, FileThatCannotBeWrittenIsReadFromTheCopyWhichStays)
     EXPECT_EQ(occurrences(said, "is read instead"), 1u) << said;
 
     // Once the file can be written again, the next load finishes the save.
-    ::chmod(file.c_str(), 0644);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(IniDocument::load(file).serialize(), kNew);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("finished"), std::string::npos);
@@ -298,6 +330,7 @@ TEST_F(RecoveryLoadTest, DamagedCopyIsNeverAppliedAndIsDiscarded)
     EXPECT_EQ(occurrences(said, "damaged"), 1u) << said;
 }
 
+#ifndef _WIN32
 TEST_F(RecoveryLoadTest, CopyThatCannotBeReadStaysAndTheFileIsReadAsItIs)
 {
     // A pipe in the copy's place: the load must neither wait for a writer nor remove it.
@@ -309,6 +342,7 @@ TEST_F(RecoveryLoadTest, CopyThatCannotBeReadStaysAndTheFileIsReadAsItIs)
     EXPECT_TRUE(std::filesystem::is_fifo(copyPath));
     EXPECT_EQ(occurrences(said, "cannot be read"), 1u) << said;
 }
+#endif
 
 TEST_F(RecoveryLoadTest, FileChangedSinceTheInterruptedSaveIsKept)
 {
@@ -343,7 +377,9 @@ TEST_F(RecoveryLoadTest, SaveThatReplacesTheFileRemovesItsCopy)
     EXPECT_EQ(IniDocument::load(file).serialize(), document.serialize());
 }
 
-// Through a symbolic link the load finds the copy of the file the link points to.
+// Through a symbolic link the load finds the copy of the file the link points to. (Making a
+// link needs a privilege on Windows.)
+#ifndef _WIN32
 TEST_F(RecoveryLoadTest, LoadThroughASymbolicLinkFindsTheFilesCopy)
 {
     const auto copyPath = interrupt("");
@@ -355,13 +391,18 @@ TEST_F(RecoveryLoadTest, LoadThroughASymbolicLinkFindsTheFilesCopy)
     EXPECT_EQ(readBytes(file), kNew);
     EXPECT_FALSE(std::filesystem::exists(copyPath));
 }
+#endif
 
 // Loads in other threads (or processes) wait for an in-place save under way instead of reading
 // the file half-written, and never take its copy for one left by a killed writer.
 TEST(IniRecoveryThreadsTest, LoadsNeverSeeAnInPlaceSaveHalfWay)
 {
     TempDir dir, stateHome;
-    const test::ScopedEnv stateEnv("XDG_STATE_HOME", stateHome.path().c_str());
+#ifdef _WIN32
+    const test::ScopedEnv stateEnv("LOCALAPPDATA", envValue(stateHome.path()).c_str());
+#else
+    const test::ScopedEnv stateEnv("XDG_STATE_HOME", envValue(stateHome.path()).c_str());
+#endif
     const auto file = dir / "config.ini";
     std::string longer = "[Config1]\r\n";
     for (int i = 0; longer.size() < 32 * 1024; ++i)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace virevur
 {
@@ -28,6 +30,24 @@ struct StandIn {
     std::deque<std::vector<std::uint8_t>> inputReports;
     bool removed = false;
     int openHandles = 0;
+    // The registered notification callback; empty once unregistered.
+    HidSystem::InterfaceChange onChange;
+
+    void plug(bool arrived, const std::wstring& path)
+    {
+        if (onChange)
+            onChange(arrived, path);
+    }
+};
+
+class StandInWatch final : public HidSystem::InterfaceWatch
+{
+public:
+    explicit StandInWatch(StandIn& state) : m_state(state) {}
+    ~StandInWatch() override { m_state.onChange = nullptr; }
+
+private:
+    StandIn& m_state;
 };
 
 class StandInSystem final : public HidSystem
@@ -79,6 +99,12 @@ public:
         length = std::min(report.size(), buffer.size());
         std::copy_n(report.begin(), length, buffer.begin());
         return ReadResult::Report;
+    }
+
+    std::unique_ptr<InterfaceWatch> watchInterfaces(InterfaceChange onChange) override
+    {
+        m_state.onChange = std::move(onChange);
+        return std::make_unique<StandInWatch>(m_state);
     }
 
 private:
@@ -192,6 +218,135 @@ TEST_F(WindowsHidTest, HandlesAreClosedWithTheBackendAndUnknownOnesRefused)
         EXPECT_FALSE(backend.readInputReport(link.readHandle, buffer));
     }
     EXPECT_EQ(state.openHandles, 0);
+}
+
+const std::wstring kMousePointer = L"\\\\?\\HID#VID_18F8&PID_0F99&MI_00#8&1&0000#{4d1e55b2}";
+const std::wstring kMouseVendor = L"\\\\?\\HID#VID_18F8&PID_0F99&MI_01&Col02#8&2&0001#{4d1e55b2}";
+
+// Hot-plug: the system's thread queues the event and wakes the window thread, which then hands
+// it to the handler.
+TEST_F(WindowsHidTest, AnArrivingMouseReachesTheHandlerWhenTheWindowThreadDispatches)
+{
+    std::vector<HidEvent> seen;
+    int wakes = 0;
+    hid.setEventHandler([&](const HidEvent& event) { seen.push_back(event); });
+    hid.setEventWaker([&] { ++wakes; });
+
+    state.plug(true, kMouseVendor);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(seen.empty()) << "the handler runs on the dispatching thread only";
+
+    hid.dispatchPendingEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, HidEventKind::Arrival);
+    EXPECT_EQ(seen[0].path, "\\\\?\\HID#VID_18F8&PID_0F99&MI_01&Col02#8&2&0001#{4d1e55b2}");
+
+    hid.dispatchPendingEvents();
+    EXPECT_EQ(seen.size(), 1u) << "each event is delivered once";
+}
+
+TEST_F(WindowsHidTest, RemovalsAndArrivalsKeepTheOrderTheSystemGaveThem)
+{
+    std::vector<HidEvent> seen;
+    hid.setEventHandler([&](const HidEvent& event) { seen.push_back(event); });
+    state.plug(false, kMousePointer);
+    state.plug(false, kMouseVendor);
+    state.plug(true, kMousePointer);
+    hid.dispatchPendingEvents();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, HidEventKind::Removal);
+    EXPECT_EQ(seen[1].kind, HidEventKind::Removal);
+    EXPECT_NE(seen[0].path, seen[1].path);
+    EXPECT_EQ(seen[2].kind, HidEventKind::Arrival);
+}
+
+// Which symbolic links count as the mouse: its vendor and product, in any case; everything else
+// (another maker, another product of ours, links without USB ids, ids cut short) is ignored.
+struct LinkCase {
+    const char* name;
+    const wchar_t* link;
+    bool ours;
+};
+
+class WindowsHidLinkTest : public WindowsHidTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+TEST_P(WindowsHidLinkTest, OnlyTheMouseIsReported)
+{
+    int calls = 0;
+    int wakes = 0;
+    hid.setEventHandler([&](const HidEvent&) { ++calls; });
+    hid.setEventWaker([&] { ++wakes; });
+    state.plug(true, GetParam().link);
+    state.plug(false, GetParam().link);
+    hid.dispatchPendingEvents();
+    EXPECT_EQ(calls, GetParam().ours ? 2 : 0);
+    EXPECT_EQ(wakes, GetParam().ours ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, WindowsHidLinkTest,
+    ::testing::Values(
+        LinkCase{"OurVendorCollection",
+                 L"\\\\?\\HID#VID_18F8&PID_0F99&MI_01&Col01#8&2&0000#{4d1e55b2}", true},
+        LinkCase{"OurPointerInLowerCase", L"\\\\?\\hid#vid_18f8&pid_0f99&mi_00#8&1&0000#{4d1e55b2}",
+                 true},
+        LinkCase{"AnotherMaker", L"\\\\?\\HID#VID_046D&PID_C31C#7&1#{4d1e55b2}", false},
+        LinkCase{"AnotherProductOfOurs", L"\\\\?\\HID#VID_18F8&PID_0F98&MI_00#8&1&0000#{4d1e55b2}",
+                 false},
+        LinkCase{"IdsSwapped", L"\\\\?\\HID#VID_0F99&PID_18F8#8&1&0000#{4d1e55b2}", false},
+        LinkCase{"NoUsbIds", L"\\\\?\\HID#ConvertedDevice&Col01#5&1#{4d1e55b2}", false},
+        LinkCase{"IdsCutShort", L"\\\\?\\HID#VID_18F8&PID_0F9", false},
+        LinkCase{"Empty", L"", false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsHidTest, EventsWaitForAHandlerAndTheWakerIsOptional)
+{
+    state.plug(true, kMousePointer); // no waker yet: queued all the same
+    std::vector<HidEvent> seen;
+    hid.setEventHandler([&](const HidEvent& event) { seen.push_back(event); });
+    hid.dispatchPendingEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, HidEventKind::Arrival);
+}
+
+// Destroying the backend unregisters first, so the system calls nothing of it afterwards.
+TEST_F(WindowsHidTest, TheNotificationIsUnregisteredWithTheBackend)
+{
+    int wakes = 0;
+    {
+        WindowsHidBackend backend(std::make_unique<StandInSystem>(state));
+        backend.setEventWaker([&] { ++wakes; });
+        state.plug(true, kMousePointer);
+        EXPECT_EQ(wakes, 1);
+    }
+    EXPECT_FALSE(state.onChange);
+    state.plug(true, kMousePointer);
+    EXPECT_EQ(wakes, 1);
+}
+
+// Notifications from the system's thread while the window thread dispatches: every event
+// arrives once and in order.
+TEST_F(WindowsHidTest, EventsFromAnotherThreadArriveOnceAndInOrder)
+{
+    constexpr int kEvents = 2000;
+    std::vector<HidEvent> seen;
+    std::atomic<int> wakes{0};
+    hid.setEventHandler([&](const HidEvent& event) { seen.push_back(event); });
+    hid.setEventWaker([&] { wakes.fetch_add(1); });
+    std::thread system([&] {
+        for (int i = 0; i < kEvents; ++i)
+            state.plug(i % 2 == 0, kMousePointer);
+    });
+    while (seen.size() < static_cast<std::size_t>(kEvents))
+        hid.dispatchPendingEvents();
+    system.join();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kEvents));
+    for (int i = 0; i < kEvents; ++i)
+        ASSERT_EQ(seen[static_cast<std::size_t>(i)].kind,
+                  i % 2 == 0 ? HidEventKind::Arrival : HidEventKind::Removal);
+    EXPECT_EQ(wakes.load(), kEvents);
 }
 
 // The real calls, on this machine: Wine has no such mouse, and asking must not fail.
