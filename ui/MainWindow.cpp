@@ -41,6 +41,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setFont(mainWindowFont());
     m_pickers.macroState = [this] { return paintState(); };
     m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
+    m_pickers.keepPressedListUntilRelease =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 
     m_preFilter = std::make_unique<MessagePreFilter>(*this);
     m_preFilter->recording = [this] { return hooks.recording && hooks.recording(); };

@@ -486,6 +486,72 @@ TEST_F(SwayE2e, TheGroupOpensBesideItsItemAndAssigns)
     EXPECT_TRUE(saved("K5", "33")) << savedValue("K5");
 }
 
+// Presses in the shortcut group (opened beside item 10 of button 5's list) and drags back onto
+// the list, across item 9 (a group item) to item `to`.
+class SwayDragBack : public SwayE2e
+{
+protected:
+    void SetUp() override
+    {
+        SwayE2e::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        k5 = layout.mainEntries[21];
+        closed = session.screenshot();
+        list = below(k5);
+        group = list + QPoint(mainItem.width(), 0);
+    }
+
+    void pressInTheGroupAndDragTo(int to)
+    {
+        ASSERT_TRUE(session.click(at(centre(k5))));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, 10)));
+        const QPoint groupCorner = group + QPoint(groupItem.width() - 3, 2);
+        ASSERT_TRUE(waitUntil([&] {
+            return session.screenshot().pixelColor(groupCorner) != closed.pixelColor(groupCorner);
+        })) << "the group beside item 10";
+        ASSERT_TRUE(session.moveTo(QPoint(group.x() + 5, item(list, mainItem, 10).y())));
+        ASSERT_TRUE(session.moveTo(item(group, groupItem, 4)));
+        ASSERT_TRUE(session.input(QStringLiteral("press")));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, 9)));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, to)));
+        ASSERT_TRUE(session.input(QStringLiteral("release")));
+    }
+
+    SkinEntry k5;
+    QImage closed;
+    QPoint list, group;
+};
+
+// The release on item 3 assigns, though the hover change on the way closed the group the
+// press began in.
+TEST_F(SwayDragBack, ReleasedOnAnItemOfTheListAssigns)
+{
+    pressInTheGroupAndDragTo(3);
+    const QPoint listCorner = list + QPoint(mainItem.width() - 3, 10 * mainItem.height() - 3);
+    EXPECT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(listCorner) == closed.pixelColor(listCorner);
+    })) << "the lists are gone";
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K5", "3")) << savedValue("K5");
+}
+
+// Released on item 8, the lists stay and the media group opens beside it; its first item
+// assigns.
+TEST_F(SwayDragBack, ReleasedOnAGroupItemOpensThatGroup)
+{
+    pressInTheGroupAndDragTo(8);
+    const QPoint media = group + QPoint(0, 2 * mainItem.height());
+    const QPoint mediaCorner = media + QPoint(groupItem.width() - 3, 6 * groupItem.height() - 3);
+    ASSERT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(mediaCorner) != closed.pixelColor(mediaCorner);
+    })) << "the media group beside item 8";
+    ASSERT_TRUE(session.moveTo(QPoint(media.x() + 5, item(list, mainItem, 8).y())));
+    ASSERT_TRUE(session.click(item(media, groupItem, 1)));
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K5", "21")) << savedValue("K5");
+}
+
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)
 {
     ASSERT_FALSE(mainMask.isNull());
