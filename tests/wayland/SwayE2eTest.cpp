@@ -5,6 +5,7 @@
 // in a folder that user can read (the checkout may be closed to others).
 #include "platform/IniFile.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "ui/PickerControllers.h"
 #include "ui/SkinReader.h"
 
 #include <QDir>
@@ -341,7 +342,7 @@ protected:
         mainMask = QImage(QString::fromStdString(skins / "main_mask.jpg"));
 
         demo = session.run(QString::fromStdString(session.appDir() / "virevur-demo"),
-                           {QStringLiteral("--scripted")}, demoEnvironment());
+                           demoArguments(), demoEnvironment());
         ASSERT_TRUE(
             waitUntil([&] { return (window = session.windowRect(kTitle)).has_value(); }, 10000))
             << "demo " << (demo->state() == QProcess::Running ? "running" : "ended") << ": "
@@ -357,6 +358,8 @@ protected:
                                            desktop.pixelColor(at(centre(layout.mainEntries[0])));
         }));
     }
+
+    virtual QStringList demoArguments() const { return {QStringLiteral("--scripted")}; }
 
     QProcessEnvironment demoEnvironment()
     {
@@ -550,6 +553,52 @@ TEST_F(SwayDragBack, ReleasedOnAGroupItemOpensThatGroup)
     ASSERT_TRUE(session.click(item(media, groupItem, 1)));
     ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
     EXPECT_TRUE(saved("K5", "21")) << savedValue("K5");
+}
+
+// The demo as users start it, with its controls.
+class SwayDemoControls : public SwayE2e
+{
+protected:
+    QStringList demoArguments() const override { return {}; }
+};
+
+// The compositor places every window itself: no window covers a button label, and the controls
+// show beside the page, inside the program's window.
+TEST_F(SwayDemoControls, NothingCoversTheLabels)
+{
+    // Every window's rectangle on the output but the program's own.
+    const QJsonDocument tree = QJsonDocument::fromJson(session.output(
+        QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}));
+    std::vector<std::pair<QString, QRect>> others;
+    const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+        const QString type = node.value(QStringLiteral("type")).toString();
+        if ((type == QLatin1String("con") || type == QLatin1String("floating_con")) &&
+            node.value(QStringLiteral("name")).toString() != kTitle &&
+            node.value(QStringLiteral("visible")).toBool()) {
+            const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
+            others.emplace_back(node.value(QStringLiteral("name")).toString(),
+                                QRect(r.value(QStringLiteral("x")).toInt(),
+                                      r.value(QStringLiteral("y")).toInt(),
+                                      r.value(QStringLiteral("width")).toInt(),
+                                      r.value(QStringLiteral("height")).toInt()));
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+                visit(child.toObject());
+    };
+    visit(tree.object());
+    for (int entry = kFirstLabelEntry; entry < kFirstLabelEntry + 7; ++entry) {
+        const SkinEntry& label = layout.mainEntries[static_cast<std::size_t>(entry)];
+        const QRect onScreen(at(QPoint(label.x, label.y)), QSize(label.width, label.height));
+        for (const auto& [name, rect] : others)
+            EXPECT_FALSE(rect.intersects(onScreen))
+                << name.toStdString() << " covers label " << entry;
+    }
+    // The controls: right of the page, not the desktop's colour.
+    ASSERT_GT(window->width(), mainMask.width());
+    const QPoint panel = at(
+        QPoint(mainMask.width() + (window->width() - mainMask.width()) / 2, window->height() / 4));
+    EXPECT_NE(session.screenshot().pixelColor(panel), QColor(0xFF, 0x00, 0xFF));
 }
 
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)
