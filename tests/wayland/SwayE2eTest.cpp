@@ -3,6 +3,7 @@
 // area on a session bus of the test's own. sway refuses to run as root: a test run by root runs
 // the compositor and every client as the unprivileged user "nobody", from copies of the programs
 // in a folder that user can read (the checkout may be closed to others).
+#include "macros/MacroFile.h"
 #include "platform/IniFile.h"
 #include "platform/fake/RecordingWindowPort.h"
 #include "ui/PickerControllers.h"
@@ -599,6 +600,50 @@ TEST_F(SwayDemoControls, NothingCoversTheLabels)
     const QPoint panel = at(
         QPoint(mainMask.width() + (window->width() - mainMask.width()) / 2, window->height() / 4));
     EXPECT_NE(session.screenshot().pixelColor(panel), QColor(0xFF, 0x00, 0xFF));
+}
+
+// The events of every stored macro in the working macro file, or -1 when it cannot be read.
+int storedEventCount(const fs::path& file)
+{
+    MacroTable table;
+    RecordingWindowPort silent;
+    if (!loadMacroFile(table, file, silent))
+        return -1;
+    int events = 0;
+    for (int slot = 0; slot < table.macroCount(); ++slot)
+        events += table.record(slot).eventCount;
+    return events;
+}
+
+// A right-click on the event list opens its menu at the pointer (a pop-up the compositor
+// places); chosen from the keyboard, its first entry's left-button press goes into the macro.
+TEST_F(SwayE2e, TheEventListsMenuInsertsAnEvent)
+{
+    const fs::path macroFile = session.appDir() / "Macro.dat";
+    const int before = storedEventCount(macroFile);
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[10])))); // the advanced page
+    const QPoint line = at(QPoint(layout.eventListRect.left + 20, layout.eventListRect.top + 8));
+    // Away from the list first: the pointer's shape changes nothing on the screen there.
+    ASSERT_TRUE(session.moveTo(at(QPoint(2, mainMask.height() / 2))));
+    const QImage page = session.screenshot();
+    ASSERT_TRUE(session.moveTo(line));
+    ASSERT_TRUE(session.input(QStringLiteral("press right")));
+    ASSERT_TRUE(session.input(QStringLiteral("release right")));
+    // The menu's top left corner is at the pointer.
+    const QPoint inMenu = line + QPoint(30, 10);
+    ASSERT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(inMenu) != page.pixelColor(inMenu);
+    })) << "the menu at the pointer";
+    // 选项前添加 → 左键 → 按下.
+    for (int key : {KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_ENTER})
+        ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(key)));
+    EXPECT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(inMenu) == page.pixelColor(inMenu);
+    })) << "the menu closed";
+    ASSERT_TRUE(session.click(at(centre(layout.advancedEntries[5])))); // save
+    EXPECT_TRUE(waitUntil([&] { return storedEventCount(macroFile) == before + 1; }, 3000))
+        << storedEventCount(macroFile) << " events, " << before << " before";
 }
 
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)

@@ -2,7 +2,7 @@
 // under test): a client of the virtual pointer and virtual keyboard protocols. Commands, one a
 // line on standard input, each answered with "ok" once the compositor has taken it:
 //   move X Y       the pointer to (X, Y) of the output (absolute, within WIDTH × HEIGHT)
-//   press, release the left button
+//   press, release the left button (press right, release right: the right button)
 //   key CODE       a press and release of the key with that evdev code
 // Usage: virevur-wl-input WIDTH HEIGHT (WAYLAND_DISPLAY and XDG_RUNTIME_DIR as for any client).
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -123,7 +123,9 @@ int main(int argc, char** argv)
             zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), x, y, width, height);
             zwlr_virtual_pointer_v1_frame(pointer);
         } else if (command == "press" || command == "release") {
-            zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
+            std::string which;
+            words >> which;
+            zwlr_virtual_pointer_v1_button(pointer, now(), which == "right" ? BTN_RIGHT : BTN_LEFT,
                                            command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
                                                               : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
