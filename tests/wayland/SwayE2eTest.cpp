@@ -287,6 +287,24 @@ public:
         return found;
     }
 
+    // The windows shown on the output (as swaymsg describes them: name, shell, rect, ...).
+    std::vector<QJsonObject> windows()
+    {
+        const QJsonDocument tree = QJsonDocument::fromJson(
+            output(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}));
+        std::vector<QJsonObject> found;
+        const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+            if (node.contains(QStringLiteral("shell")) &&
+                node.value(QStringLiteral("visible")).toBool())
+                found.push_back(node);
+            for (const char* children : {"nodes", "floating_nodes"})
+                for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+                    visit(child.toObject());
+        };
+        visit(tree.object());
+        return found;
+    }
+
     QImage screenshot()
     {
         const QString file = QString::fromStdString(m_base / "run" / "screen.png");
@@ -644,6 +662,37 @@ TEST_F(SwayE2e, TheEventListsMenuInsertsAnEvent)
     ASSERT_TRUE(session.click(at(centre(layout.advancedEntries[5])))); // save
     EXPECT_TRUE(waitUntil([&] { return storedEventCount(macroFile) == before + 1; }, 3000))
         << storedEventCount(macroFile) << " events, " << before << " before";
+}
+
+// The main page's import opens Qt's file dialog as a window of its own on the compositor;
+// Escape from the keyboard cancels it and leaves the profile files as they were.
+TEST_F(SwayE2e, TheImportDialogIsAWaylandWindowAndEscapeCancelsIt)
+{
+    const auto fileBytes = [&](const char* name) {
+        QFile file(QString::fromStdString(session.appDir() / name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    const QByteArray config = fileBytes("config.ini");
+    const auto dialogs = [&] {
+        std::vector<QJsonObject> others;
+        for (const QJsonObject& w : session.windows())
+            if (w.value(QStringLiteral("name")).toString() != kTitle)
+                others.push_back(w);
+        return others;
+    };
+    ASSERT_TRUE(dialogs().empty());
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[14]))));
+    std::vector<QJsonObject> shown;
+    ASSERT_TRUE(waitUntil([&] { return !(shown = dialogs()).empty(); })) << "the file dialog";
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().value(QStringLiteral("shell")).toString(), QStringLiteral("xdg_shell"));
+    ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(KEY_ESC)));
+    EXPECT_TRUE(waitUntil([&] { return dialogs().empty(); })) << "the dialog is gone";
+    EXPECT_TRUE(session.windowRect(kTitle).has_value());
+    EXPECT_EQ(fileBytes("config.ini"), config);
+    // The window goes on: the page still saves.
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K4", "17")) << savedValue("K4");
 }
 
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)
