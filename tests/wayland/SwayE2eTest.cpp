@@ -695,6 +695,60 @@ TEST_F(SwayE2e, TheImportDialogIsAWaylandWindowAndEscapeCancelsIt)
     EXPECT_TRUE(saved("K4", "17")) << savedValue("K4");
 }
 
+// The stored macros of a macro file; nothing when it cannot be read.
+std::optional<std::vector<MacroRecord>> storedMacros(const fs::path& file)
+{
+    MacroTable table;
+    RecordingWindowPort silent;
+    if (!loadMacroFile(table, file, silent))
+        return std::nullopt;
+    std::vector<MacroRecord> records;
+    for (int slot = 0; slot < table.macroCount(); ++slot)
+        records.push_back(table.record(slot));
+    return records;
+}
+
+// Keys typed into the window while recording, on a keyboard whose keymap is not the desktop's
+// usual one (a French layout: the keys left of the top row write A and Z): the macro holds the
+// letters as typed, not the keys' places on a US keyboard.
+TEST_F(SwayE2e, RecordingTakesTheKeysAsTyped)
+{
+    const fs::path macroFile = session.appDir() / "Macro.dat";
+    const auto before = storedMacros(macroFile);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[10])))); // the advanced page
+    ASSERT_TRUE(session.input(QStringLiteral("layout fr")));
+    const QPoint record = at(centre(layout.advancedEntries[4]));
+    ASSERT_TRUE(session.click(record));
+    for (int key : {KEY_Q, KEY_W})
+        ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(key)));
+    ASSERT_TRUE(session.click(record));                                // stop
+    ASSERT_TRUE(session.click(at(centre(layout.advancedEntries[5])))); // save
+    std::optional<std::size_t> changed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = storedMacros(macroFile);
+            if (!now || now->size() != before->size())
+                return false;
+            for (std::size_t slot = 0; slot < now->size(); ++slot)
+                if (!((*now)[slot] == (*before)[slot]))
+                    changed = slot;
+            return changed.has_value();
+        },
+        3000))
+        << "a recorded macro saved";
+    const MacroRecord recorded = storedMacros(macroFile)->at(*changed);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {{'A', MacroEvent::kPress},
+                                                              {'A', MacroEvent::kRelease},
+                                                              {'Z', MacroEvent::kPress},
+                                                              {'Z', MacroEvent::kRelease}};
+    ASSERT_EQ(recorded.eventCount, std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(recorded.event(k).code, expected[k].first) << k;
+        EXPECT_EQ(recorded.event(k).action, expected[k].second) << k;
+    }
+}
+
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)
 {
     ASSERT_FALSE(mainMask.isNull());
