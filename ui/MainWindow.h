@@ -79,7 +79,6 @@ public:
     // window grows by it and its shape takes it in. nullptr gives the widget up as a window
     // of its own, hidden.
     void setSidePanel(QWidget* panel);
-    QWidget* sidePanel() const { return m_sidePanel; }
     QSize maskSize() const { return m_maskSize; }
     const QRegion& paintRegion() const { return m_paintRegion; }
     // What the activation prompt's blink changes: the status line, and on the main page the
