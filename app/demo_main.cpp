@@ -345,6 +345,11 @@ int main(int argc, char** argv)
     std::optional<DemoControls> controls;
     if (!firstPaint && !scripted)
         controls.emplace(mouse);
+    // A Wayland compositor places each window itself (sway centres a floating one and tiles
+    // the rest over the whole screen), so a second window would cover the program's labels:
+    // there the controls go inside the program's window, beside its page, while it runs.
+    const bool controlsInsideWindow =
+        controls && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 
     // Unplugging ends the program, as it does with the real mouse; the demo then waits with its
     // control window, and replugging starts the program again. Every run's objects stay alive
@@ -359,6 +364,8 @@ int main(int argc, char** argv)
         runs.push_back(std::make_unique<ProgramRuntime>(mouse, paths, *input.adapter, shell));
         ProgramRuntime& runtime = *runs.back();
         ZERA_VidurDlg& window = runtime.program().window();
+        if (controlsInsideWindow)
+            window.setSidePanel(&*controls);
         // After an unplug the ended window stays gone until Replug starts a new run.
         guard.onRestoreRequested = [&runtime](const QByteArray& token) {
             runtime.program().restoreWindow(token);
@@ -369,12 +376,19 @@ int main(int argc, char** argv)
                 std::_Exit(0);
             };
         }
-        runtime.program().services().programEnded = [&runtime, &mouse, &controls] {
+        runtime.program().services().programEnded = [&runtime, &mouse, &controls,
+                                                     controlsInsideWindow] {
             if (runtime.program().closeSequenceRan() || mouse.plugged() || !controls) {
                 QCoreApplication::exit(0);
                 return;
             }
             controls->noteProgramEnded();
+            if (controlsInsideWindow) {
+                // The ended window goes: the controls stay, in a window of their own, for
+                // Replug.
+                runtime.program().window().setSidePanel(nullptr);
+                controls->show();
+            }
         };
         return runtime.initialise();
     };
@@ -407,9 +421,11 @@ int main(int argc, char** argv)
         ScriptedSession session(mouse, [&runs]() -> Program& { return runs.back()->program(); });
         code = app.exec();
     } else {
-        const QRect frame = runs.back()->program().window().geometry();
-        controls->move(frame.right() + 20, frame.top());
-        controls->show();
+        if (!controlsInsideWindow) {
+            const QRect frame = runs.back()->program().window().geometry();
+            controls->move(frame.right() + 20, frame.top());
+            controls->show();
+        }
         code = app.exec();
     }
     input.adapter->close();

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace virevur
 {
@@ -90,6 +91,8 @@ void PickerWindow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_host.routePointer(QEvent::MouseButtonRelease, event->globalPosition().toPoint());
+    if (CMenuDlg* picker = m_host.mainPicker())
+        picker->pressEnded();
 }
 
 void PickerWindow::keyPressEvent(QKeyEvent* event)
@@ -184,6 +187,12 @@ void CMenuDlg::repaintMainPicker()
 
 void CMenuDlg::openSubPicker(int mainItem)
 {
+    // A new group would be a pop-up beside the one holding the press, and pop-ups may only
+    // nest: it opens with the release.
+    if (m_closedSubPicker) {
+        m_deferredGroup = mainItem;
+        return;
+    }
     // Read once: the count places and sizes the list, the names fill it.
     const MainPaintState macros = m_host.macroStateNow();
     auto* sub = new CSubMenuDlg(m_host, mainItem, subPickerItemCount(mainItem, macros.macroCount),
@@ -197,15 +206,47 @@ void CMenuDlg::openSubPicker(int mainItem)
     m_subPicker = sub;
 }
 
+bool CMenuDlg::subPickerHoldsPress() const
+{
+    return m_subPicker && m_subPicker->controller().subMenuHeld() &&
+           (QGuiApplication::mouseButtons() & Qt::LeftButton);
+}
+
 void CMenuDlg::closeSubPicker()
 {
+    m_deferredGroup = 0;
     if (!m_subPicker)
         return;
+    if (m_host.keepPressedListUntilRelease && subPickerHoldsPress()) {
+        // Out of the routing, its highlight off, but shown until the release.
+        m_closedSubPicker = m_subPicker;
+        m_subPicker = nullptr;
+        m_closedSubPicker->pointerMoved(QPoint(-1, -1));
+        return;
+    }
     // The pop-up grab passes to this list with the group gone: a press begun in the group and
     // dragged back onto this list still chooses here.
     m_subPicker->hide();
     m_subPicker->deleteLater();
     m_subPicker = nullptr;
+}
+
+void CMenuDlg::dropClosedSubPicker()
+{
+    if (!m_closedSubPicker)
+        return;
+    m_closedSubPicker->hide();
+    m_closedSubPicker->deleteLater();
+    m_closedSubPicker = nullptr;
+}
+
+void CMenuDlg::pressEnded()
+{
+    if (!m_closedSubPicker)
+        return;
+    dropClosedSubPicker();
+    if (const int group = std::exchange(m_deferredGroup, 0); group != 0 && isVisible())
+        openSubPicker(group);
 }
 
 void CMenuDlg::chooseFunction(FunctionCode code)
@@ -269,6 +310,7 @@ void FunctionPickerHost::close()
     m_mainPicker = nullptr;
     if (CSubMenuDlg* sub = picker->subPicker())
         sub->hide();
+    picker->dropClosedSubPicker();
     picker->hide();
     // Later: the list may be in the middle of handling its own event.
     picker->deleteLater();

@@ -86,6 +86,13 @@ public:
     const MainPickerController& controller() const { return m_controller; }
     CSubMenuDlg* subPicker() const { return m_subPicker; }
 
+    // The left button went up over either list or beside them: a group that held the press
+    // past its close goes now, and the group the pointer rests on opens.
+    void pressEnded();
+    // Takes down a group kept for the press (before this list goes: pop-ups close innermost
+    // first).
+    void dropClosedSubPicker();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     PickerPointerHandling& pointerHandling() override { return m_controller; }
@@ -96,8 +103,15 @@ private:
     void closeSubPicker() override;
     void chooseFunction(FunctionCode code) override;
 
+    // Whether the group holds the press that is still going on.
+    bool subPickerHoldsPress() const;
+
     MainPickerController m_controller;
     QPointer<CSubMenuDlg> m_subPicker;
+    // Closed while it held the press: kept shown until the release (see closeSubPicker).
+    QPointer<CSubMenuDlg> m_closedSubPicker;
+    // The group asked for while a closed one still held the press (0: none).
+    int m_deferredGroup = 0;
 };
 
 // The function pickers of the main window: opens the main picker for a button label (after the
@@ -147,6 +161,10 @@ public:
     bool closePickerOnPaint = false;
     // Kept between openings of the warning (0 until the pointer first moves over one).
     int warningHover = 0;
+    // Where the list under a press must live until its release: on Wayland the press's
+    // pointer grab belongs to that list's surface, and its end there makes the compositor
+    // dismiss every list (xdg_popup.popup_done) before the release can choose.
+    bool keepPressedListUntilRelease = false;
 
     // For the lists.
     const SkinLayout& layout() const { return m_layout; }

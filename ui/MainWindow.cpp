@@ -41,6 +41,8 @@ ZERA_VidurDlg::ZERA_VidurDlg(const SkinLayout& layout, ProfileStore& store, Runt
     setFont(mainWindowFont());
     m_pickers.macroState = [this] { return paintState(); };
     m_pickers.openChanged = [this](bool open) { m_pointer.setPickerOpen(open); };
+    m_pickers.keepPressedListUntilRelease =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 
     m_preFilter = std::make_unique<MessagePreFilter>(*this);
     m_preFilter->recording = [this] { return hooks.recording && hooks.recording(); };
@@ -76,15 +78,50 @@ void ZERA_VidurDlg::applyMask(const QImage& mask)
         // A skin without its mask: show the whole picture area rather than nothing.
         m_maskSize = kUnshapedSize;
         m_paintRegion = QRegion(QRect(QPoint(0, 0), m_maskSize));
-        setFixedSize(m_maskSize);
-        clearMask();
-        update();
+        m_skinShape = QRegion();
+        fitWindow();
         return;
     }
     m_maskSize = QSize(shape.maskWidth, shape.maskHeight);
     m_paintRegion = shape.paintRegion;
-    setFixedSize(m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize);
-    setMask(windowMaskFor(shape.windowShape));
+    m_skinShape = windowMaskFor(shape.windowShape);
+    fitWindow();
+}
+
+void ZERA_VidurDlg::setSidePanel(QWidget* panel)
+{
+    if (m_sidePanel == panel)
+        return;
+    if (m_sidePanel)
+        m_sidePanel->setParent(nullptr, Qt::Window);
+    m_sidePanel = panel;
+    if (panel) {
+        panel->setParent(this);
+        // The window is transparent where nothing paints.
+        panel->setAutoFillBackground(true);
+        panel->show();
+    }
+    fitWindow();
+}
+
+void ZERA_VidurDlg::fitWindow()
+{
+    QSize size = m_maskSize.isEmpty() ? QSize(1, 1) : m_maskSize;
+    QRegion shape = m_skinShape;
+    if (m_sidePanel) {
+        constexpr int kGap = 12;
+        const QRect panel(QPoint(size.width() + kGap, 0),
+                          m_sidePanel->sizeHint().expandedTo(m_sidePanel->minimumSizeHint()));
+        m_sidePanel->setGeometry(panel);
+        size = size.expandedTo(QSize(panel.right() + 1, panel.bottom() + 1));
+        if (!shape.isEmpty())
+            shape += panel;
+    }
+    setFixedSize(size);
+    if (shape.isEmpty())
+        clearMask();
+    else
+        setMask(shape);
     update();
 }
 

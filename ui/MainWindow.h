@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -73,6 +74,11 @@ public:
     // Without a usable mask the window stays a plain rectangle of kUnshapedSize.
     void applyMask(const QImage& mask);
     static constexpr QSize kUnshapedSize{800, 600};
+    // A widget held inside this window right of the page (the demo's controls, where the
+    // compositor places every window itself and a second one would land on the page); the
+    // window grows by it and its shape takes it in. nullptr gives the widget up as a window
+    // of its own, hidden.
+    void setSidePanel(QWidget* panel);
     QSize maskSize() const { return m_maskSize; }
     const QRegion& paintRegion() const { return m_paintRegion; }
     // What the activation prompt's blink changes: the status line, and on the main page the
@@ -163,6 +169,10 @@ private:
 
     QSize m_maskSize;
     QRegion m_paintRegion;
+    // The skin's shape (empty: a plain rectangle) and the widget beside the page.
+    QRegion m_skinShape;
+    QPointer<QWidget> m_sidePanel;
+    void fitWindow();
 
     // Input before dispatch: recording, the event list's context menu, the key rule.
     std::unique_ptr<MessagePreFilter> m_preFilter;

@@ -80,6 +80,10 @@ bool MessagePreFilter::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress && message.firstParameter == kVirtualKeyEscape &&
             closeOpenLists)
             closeOpenLists();
+        // With a pop-up open (a menu, a list) the key is the pop-up's: on Wayland it still
+        // arrives through this window, which keeps the keyboard focus.
+        if (QApplication::activePopupWidget())
+            return false;
         return keyRuleConsumes(message);
     }
     if (type == QEvent::MouseButtonRelease && !isRecording &&

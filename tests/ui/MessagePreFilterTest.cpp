@@ -189,6 +189,25 @@ TEST_F(MessagePreFilterTest, RecordedKeysUseTheNativeKeyAndSkipRepeatReleases)
             {Kind::KeyDown, '1'}, {Kind::KeyDown, '1'}, {Kind::KeyUp, '1'}, {Kind::KeyDown, 'A'}}));
 }
 
+// Where the window keeps the keyboard focus while a pop-up of it is open (Wayland), the keys
+// still come through this window: Enter and Escape are the pop-up's (a menu's choice, its
+// close), not the key rule's.
+TEST_F(MessagePreFilterTest, KeysForAnOpenPopupAreLeftToIt)
+{
+    QWidget popup(&window, Qt::Popup);
+    popup.resize(50, 50);
+    popup.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    QObject& look = filter; // the look before dispatch, asked directly
+    for (int k : {Qt::Key_Return, Qt::Key_Escape}) {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        EXPECT_FALSE(look.eventFilter(window.windowHandle(), &down)) << k;
+    }
+    popup.hide();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(look.eventFilter(window.windowHandle(), &down));
+}
+
 TEST_F(MessagePreFilterTest, OtherWindowsAreLeftAlone)
 {
     QWidget dialog;

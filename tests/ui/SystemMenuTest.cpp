@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +110,39 @@ protected:
     RuntimeFlags flags;
     ZERA_VidurDlg window{layout, store, flags, pictures};
 };
+
+// A widget held beside the page widens the window and its shape; given up, it is a window of
+// its own again and the window its skin's size and shape.
+TEST_F(SystemCommands, ASidePanelWidensTheWindowAndItsShape)
+{
+    QImage mask(200, 100, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    mask.setPixel(0, 0, qRgb(255, 255, 255)); // a cut corner
+    window.applyMask(mask);
+    ASSERT_EQ(window.size(), QSize(200, 100));
+    ASSERT_FALSE(window.mask().contains(QPoint(0, 0)));
+
+    QPointer<QLabel> panel = new QLabel(QStringLiteral("controls"));
+    panel->setFixedSize(120, 150);
+    window.setSidePanel(panel);
+    EXPECT_EQ(panel->parentWidget(), &window);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->x(), 200);
+    EXPECT_EQ(window.size(), QSize(panel->geometry().right() + 1, 150));
+    EXPECT_TRUE(window.mask().contains(panel->geometry()));
+    EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
+
+    // A skin read again keeps the panel beside the page.
+    window.applyMask(mask);
+    EXPECT_EQ(window.size(), QSize(panel->geometry().right() + 1, 150));
+
+    window.setSidePanel(nullptr);
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_EQ(window.size(), QSize(200, 100));
+    EXPECT_EQ(window.mask().boundingRect(), QRect(0, 0, 200, 100));
+    delete panel.data();
+}
 
 TEST_F(SystemCommands, SixteenShowsTheAboutBoxModally)
 {

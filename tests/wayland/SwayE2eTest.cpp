@@ -3,8 +3,10 @@
 // area on a session bus of the test's own. sway refuses to run as root: a test run by root runs
 // the compositor and every client as the unprivileged user "nobody", from copies of the programs
 // in a folder that user can read (the checkout may be closed to others).
+#include "macros/MacroFile.h"
 #include "platform/IniFile.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "ui/PickerControllers.h"
 #include "ui/SkinReader.h"
 
 #include <QDir>
@@ -285,6 +287,24 @@ public:
         return found;
     }
 
+    // The windows shown on the output (as swaymsg describes them: name, shell, rect, ...).
+    std::vector<QJsonObject> windows()
+    {
+        const QJsonDocument tree = QJsonDocument::fromJson(
+            output(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}));
+        std::vector<QJsonObject> found;
+        const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+            if (node.contains(QStringLiteral("shell")) &&
+                node.value(QStringLiteral("visible")).toBool())
+                found.push_back(node);
+            for (const char* children : {"nodes", "floating_nodes"})
+                for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+                    visit(child.toObject());
+        };
+        visit(tree.object());
+        return found;
+    }
+
     QImage screenshot()
     {
         const QString file = QString::fromStdString(m_base / "run" / "screen.png");
@@ -341,7 +361,7 @@ protected:
         mainMask = QImage(QString::fromStdString(skins / "main_mask.jpg"));
 
         demo = session.run(QString::fromStdString(session.appDir() / "virevur-demo"),
-                           {QStringLiteral("--scripted")}, demoEnvironment());
+                           demoArguments(), demoEnvironment());
         ASSERT_TRUE(
             waitUntil([&] { return (window = session.windowRect(kTitle)).has_value(); }, 10000))
             << "demo " << (demo->state() == QProcess::Running ? "running" : "ended") << ": "
@@ -357,6 +377,8 @@ protected:
                                            desktop.pixelColor(at(centre(layout.mainEntries[0])));
         }));
     }
+
+    virtual QStringList demoArguments() const { return {QStringLiteral("--scripted")}; }
 
     QProcessEnvironment demoEnvironment()
     {
@@ -484,6 +506,247 @@ TEST_F(SwayE2e, TheGroupOpensBesideItsItemAndAssigns)
     ASSERT_TRUE(session.click(item(group, groupItem, 3)));
     ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
     EXPECT_TRUE(saved("K5", "33")) << savedValue("K5");
+}
+
+// Presses in the shortcut group (opened beside item 10 of button 5's list) and drags back onto
+// the list, across item 9 (a group item) to item `to`.
+class SwayDragBack : public SwayE2e
+{
+protected:
+    void SetUp() override
+    {
+        SwayE2e::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        k5 = layout.mainEntries[21];
+        closed = session.screenshot();
+        list = below(k5);
+        group = list + QPoint(mainItem.width(), 0);
+    }
+
+    void pressInTheGroupAndDragTo(int to)
+    {
+        ASSERT_TRUE(session.click(at(centre(k5))));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, 10)));
+        const QPoint groupCorner = group + QPoint(groupItem.width() - 3, 2);
+        ASSERT_TRUE(waitUntil([&] {
+            return session.screenshot().pixelColor(groupCorner) != closed.pixelColor(groupCorner);
+        })) << "the group beside item 10";
+        ASSERT_TRUE(session.moveTo(QPoint(group.x() + 5, item(list, mainItem, 10).y())));
+        ASSERT_TRUE(session.moveTo(item(group, groupItem, 4)));
+        ASSERT_TRUE(session.input(QStringLiteral("press")));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, 9)));
+        ASSERT_TRUE(session.moveTo(item(list, mainItem, to)));
+        ASSERT_TRUE(session.input(QStringLiteral("release")));
+    }
+
+    SkinEntry k5;
+    QImage closed;
+    QPoint list, group;
+};
+
+// The release on item 3 assigns, though the hover change on the way closed the group the
+// press began in.
+TEST_F(SwayDragBack, ReleasedOnAnItemOfTheListAssigns)
+{
+    pressInTheGroupAndDragTo(3);
+    const QPoint listCorner = list + QPoint(mainItem.width() - 3, 10 * mainItem.height() - 3);
+    EXPECT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(listCorner) == closed.pixelColor(listCorner);
+    })) << "the lists are gone";
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K5", "3")) << savedValue("K5");
+}
+
+// Released on item 8, the lists stay and the media group opens beside it; its first item
+// assigns.
+TEST_F(SwayDragBack, ReleasedOnAGroupItemOpensThatGroup)
+{
+    pressInTheGroupAndDragTo(8);
+    const QPoint media = group + QPoint(0, 2 * mainItem.height());
+    const QPoint mediaCorner = media + QPoint(groupItem.width() - 3, 6 * groupItem.height() - 3);
+    ASSERT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(mediaCorner) != closed.pixelColor(mediaCorner);
+    })) << "the media group beside item 8";
+    ASSERT_TRUE(session.moveTo(QPoint(media.x() + 5, item(list, mainItem, 8).y())));
+    ASSERT_TRUE(session.click(item(media, groupItem, 1)));
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K5", "21")) << savedValue("K5");
+}
+
+// The demo as users start it, with its controls.
+class SwayDemoControls : public SwayE2e
+{
+protected:
+    QStringList demoArguments() const override { return {}; }
+};
+
+// The compositor places every window itself: no window covers a button label, and the controls
+// show beside the page, inside the program's window.
+TEST_F(SwayDemoControls, NothingCoversTheLabels)
+{
+    // Every window's rectangle on the output but the program's own.
+    const QJsonDocument tree = QJsonDocument::fromJson(session.output(
+        QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}));
+    std::vector<std::pair<QString, QRect>> others;
+    const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+        const QString type = node.value(QStringLiteral("type")).toString();
+        if ((type == QLatin1String("con") || type == QLatin1String("floating_con")) &&
+            node.value(QStringLiteral("name")).toString() != kTitle &&
+            node.value(QStringLiteral("visible")).toBool()) {
+            const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
+            others.emplace_back(node.value(QStringLiteral("name")).toString(),
+                                QRect(r.value(QStringLiteral("x")).toInt(),
+                                      r.value(QStringLiteral("y")).toInt(),
+                                      r.value(QStringLiteral("width")).toInt(),
+                                      r.value(QStringLiteral("height")).toInt()));
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+                visit(child.toObject());
+    };
+    visit(tree.object());
+    for (int entry = kFirstLabelEntry; entry < kFirstLabelEntry + 7; ++entry) {
+        const SkinEntry& label = layout.mainEntries[static_cast<std::size_t>(entry)];
+        const QRect onScreen(at(QPoint(label.x, label.y)), QSize(label.width, label.height));
+        for (const auto& [name, rect] : others)
+            EXPECT_FALSE(rect.intersects(onScreen))
+                << name.toStdString() << " covers label " << entry;
+    }
+    // The controls: right of the page, not the desktop's colour.
+    ASSERT_GT(window->width(), mainMask.width());
+    const QPoint panel = at(
+        QPoint(mainMask.width() + (window->width() - mainMask.width()) / 2, window->height() / 4));
+    EXPECT_NE(session.screenshot().pixelColor(panel), QColor(0xFF, 0x00, 0xFF));
+}
+
+// The events of every stored macro in the working macro file, or -1 when it cannot be read.
+int storedEventCount(const fs::path& file)
+{
+    MacroTable table;
+    RecordingWindowPort silent;
+    if (!loadMacroFile(table, file, silent))
+        return -1;
+    int events = 0;
+    for (int slot = 0; slot < table.macroCount(); ++slot)
+        events += table.record(slot).eventCount;
+    return events;
+}
+
+// A right-click on the event list opens its menu at the pointer (a pop-up the compositor
+// places); chosen from the keyboard, its first entry's left-button press goes into the macro.
+TEST_F(SwayE2e, TheEventListsMenuInsertsAnEvent)
+{
+    const fs::path macroFile = session.appDir() / "Macro.dat";
+    const int before = storedEventCount(macroFile);
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[10])))); // the advanced page
+    const QPoint line = at(QPoint(layout.eventListRect.left + 20, layout.eventListRect.top + 8));
+    // Away from the list first: the pointer's shape changes nothing on the screen there.
+    ASSERT_TRUE(session.moveTo(at(QPoint(2, mainMask.height() / 2))));
+    const QImage page = session.screenshot();
+    ASSERT_TRUE(session.moveTo(line));
+    ASSERT_TRUE(session.input(QStringLiteral("press right")));
+    ASSERT_TRUE(session.input(QStringLiteral("release right")));
+    // The menu's top left corner is at the pointer.
+    const QPoint inMenu = line + QPoint(30, 10);
+    ASSERT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(inMenu) != page.pixelColor(inMenu);
+    })) << "the menu at the pointer";
+    // 选项前添加 → 左键 → 按下.
+    for (int key : {KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_ENTER})
+        ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(key)));
+    EXPECT_TRUE(waitUntil([&] {
+        return session.screenshot().pixelColor(inMenu) == page.pixelColor(inMenu);
+    })) << "the menu closed";
+    ASSERT_TRUE(session.click(at(centre(layout.advancedEntries[5])))); // save
+    EXPECT_TRUE(waitUntil([&] { return storedEventCount(macroFile) == before + 1; }, 3000))
+        << storedEventCount(macroFile) << " events, " << before << " before";
+}
+
+// The main page's import opens Qt's file dialog as a window of its own on the compositor;
+// Escape from the keyboard cancels it and leaves the profile files as they were.
+TEST_F(SwayE2e, TheImportDialogIsAWaylandWindowAndEscapeCancelsIt)
+{
+    const auto fileBytes = [&](const char* name) {
+        QFile file(QString::fromStdString(session.appDir() / name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    const QByteArray config = fileBytes("config.ini");
+    const auto dialogs = [&] {
+        std::vector<QJsonObject> others;
+        for (const QJsonObject& w : session.windows())
+            if (w.value(QStringLiteral("name")).toString() != kTitle)
+                others.push_back(w);
+        return others;
+    };
+    ASSERT_TRUE(dialogs().empty());
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[14]))));
+    std::vector<QJsonObject> shown;
+    ASSERT_TRUE(waitUntil([&] { return !(shown = dialogs()).empty(); })) << "the file dialog";
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().value(QStringLiteral("shell")).toString(), QStringLiteral("xdg_shell"));
+    ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(KEY_ESC)));
+    EXPECT_TRUE(waitUntil([&] { return dialogs().empty(); })) << "the dialog is gone";
+    EXPECT_TRUE(session.windowRect(kTitle).has_value());
+    EXPECT_EQ(fileBytes("config.ini"), config);
+    // The window goes on: the page still saves.
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[0]))));
+    EXPECT_TRUE(saved("K4", "17")) << savedValue("K4");
+}
+
+// The stored macros of a macro file; nothing when it cannot be read.
+std::optional<std::vector<MacroRecord>> storedMacros(const fs::path& file)
+{
+    MacroTable table;
+    RecordingWindowPort silent;
+    if (!loadMacroFile(table, file, silent))
+        return std::nullopt;
+    std::vector<MacroRecord> records;
+    for (int slot = 0; slot < table.macroCount(); ++slot)
+        records.push_back(table.record(slot));
+    return records;
+}
+
+// Keys typed into the window while recording, on a keyboard whose keymap is not the desktop's
+// usual one (a French layout: the keys left of the top row write A and Z): the macro holds the
+// letters as typed, not the keys' places on a US keyboard.
+TEST_F(SwayE2e, RecordingTakesTheKeysAsTyped)
+{
+    const fs::path macroFile = session.appDir() / "Macro.dat";
+    const auto before = storedMacros(macroFile);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(session.click(at(centre(layout.mainEntries[10])))); // the advanced page
+    ASSERT_TRUE(session.input(QStringLiteral("layout fr")));
+    const QPoint record = at(centre(layout.advancedEntries[4]));
+    ASSERT_TRUE(session.click(record));
+    for (int key : {KEY_Q, KEY_W})
+        ASSERT_TRUE(session.input(QStringLiteral("key %1").arg(key)));
+    ASSERT_TRUE(session.click(record));                                // stop
+    ASSERT_TRUE(session.click(at(centre(layout.advancedEntries[5])))); // save
+    std::optional<std::size_t> changed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = storedMacros(macroFile);
+            if (!now || now->size() != before->size())
+                return false;
+            for (std::size_t slot = 0; slot < now->size(); ++slot)
+                if (!((*now)[slot] == (*before)[slot]))
+                    changed = slot;
+            return changed.has_value();
+        },
+        3000))
+        << "a recorded macro saved";
+    const MacroRecord recorded = storedMacros(macroFile)->at(*changed);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {{'A', MacroEvent::kPress},
+                                                              {'A', MacroEvent::kRelease},
+                                                              {'Z', MacroEvent::kPress},
+                                                              {'Z', MacroEvent::kRelease}};
+    ASSERT_EQ(recorded.eventCount, std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(recorded.event(k).code, expected[k].first) << k;
+        EXPECT_EQ(recorded.event(k).action, expected[k].second) << k;
+    }
 }
 
 TEST_F(SwayE2e, TheDesktopShowsWhereTheShapeIsCut)

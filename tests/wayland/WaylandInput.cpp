@@ -2,8 +2,9 @@
 // under test): a client of the virtual pointer and virtual keyboard protocols. Commands, one a
 // line on standard input, each answered with "ok" once the compositor has taken it:
 //   move X Y       the pointer to (X, Y) of the output (absolute, within WIDTH × HEIGHT)
-//   press, release the left button
+//   press, release the left button (press right, release right: the right button)
 //   key CODE       a press and release of the key with that evdev code
+//   layout NAME    the keyboard's layout from then on (an XKB layout: us, the first, fr, de)
 // Usage: virevur-wl-input WIDTH HEIGHT (WAYLAND_DISPLAY and XDG_RUNTIME_DIR as for any client).
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -51,20 +52,27 @@ void removed(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {announced, removed};
 
 // The compositor compiles the keymap with its own keyboard data: a US layout.
-const char kKeymap[] = "xkb_keymap {\n"
-                       "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
-                       "  xkb_types { include \"complete\" };\n"
-                       "  xkb_compat { include \"complete\" };\n"
-                       "  xkb_symbols { include \"pc+us+inet(evdev)\" };\n"
-                       "};\n";
+// A keymap of the evdev keycodes with the symbols of an XKB layout.
+std::string keymap(const std::string& layout)
+{
+    return "xkb_keymap {\n"
+           "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+           "  xkb_types { include \"complete\" };\n"
+           "  xkb_compat { include \"complete\" };\n"
+           "  xkb_symbols { include \"pc+" +
+           layout +
+           "+inet(evdev)\" };\n"
+           "};\n";
+}
 
-bool sendKeymap(zwp_virtual_keyboard_v1* keyboard)
+bool sendKeymap(zwp_virtual_keyboard_v1* keyboard, const std::string& layout)
 {
     const int fd = memfd_create("virevur-keymap", MFD_CLOEXEC);
     if (fd < 0)
         return false;
-    const std::size_t size = sizeof kKeymap; // with the terminating zero, as the protocol wants
-    const bool written = write(fd, kKeymap, size) == static_cast<ssize_t>(size);
+    const std::string text = keymap(layout);
+    const std::size_t size = text.size() + 1; // with the terminating zero, as the protocol wants
+    const bool written = write(fd, text.c_str(), size) == static_cast<ssize_t>(size);
     if (written)
         zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                        static_cast<std::uint32_t>(size));
@@ -106,7 +114,7 @@ int main(int argc, char** argv)
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
     zwp_virtual_keyboard_v1* keyboard =
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
-    if (!sendKeymap(keyboard)) {
+    if (!sendKeymap(keyboard, "us")) {
         std::cerr << "no keymap\n";
         return 1;
     }
@@ -123,7 +131,9 @@ int main(int argc, char** argv)
             zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), x, y, width, height);
             zwlr_virtual_pointer_v1_frame(pointer);
         } else if (command == "press" || command == "release") {
-            zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
+            std::string which;
+            words >> which;
+            zwlr_virtual_pointer_v1_button(pointer, now(), which == "right" ? BTN_RIGHT : BTN_LEFT,
                                            command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
                                                               : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
@@ -132,6 +142,16 @@ int main(int argc, char** argv)
             words >> code;
             zwp_virtual_keyboard_v1_key(keyboard, now(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
             zwp_virtual_keyboard_v1_key(keyboard, now(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        } else if (command == "layout") {
+            std::string layout;
+            words >> layout;
+            // Only names of letters: the name goes into the keymap's text.
+            if (layout.empty() ||
+                layout.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+                !sendKeymap(keyboard, layout)) {
+                std::cout << "bad layout" << std::endl;
+                continue;
+            }
         } else {
             std::cout << "unknown command" << std::endl;
             continue;
