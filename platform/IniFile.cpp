@@ -209,6 +209,19 @@ std::string gb18030ToUtf8(std::string_view bytes)
     return out;
 }
 
+// The four bytes (big-endian in one number) of a four-byte code's linear index: the bytes count
+// 0x81-0xFE, 0x30-0x39, 0x81-0xFE, 0x30-0x39, the last fastest.
+std::uint32_t fourByteCode(std::uint32_t index)
+{
+    const std::uint32_t b4 = index % 10;
+    index /= 10;
+    const std::uint32_t b3 = index % 126;
+    index /= 126;
+    const std::uint32_t b2 = index % 10;
+    const std::uint32_t b1 = index / 10;
+    return (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+}
+
 // Every character's GB18030 code (big-endian in the low bytes; 0: none), built once from the
 // table: the BMP as an array, the few supplementary characters that have two-byte codes beside
 // it. Two-byte codes first, so that the four-byte runs never take a character that has one.
@@ -235,16 +248,8 @@ const Gb18030Encodings& gb18030Encodings()
         for (std::size_t r = 0; r < gb18030::kFourByteRunCount; ++r) {
             const gb18030::FourByteRun& run = gb18030::kFourByteRuns[r];
             for (std::uint32_t n = 0; n < run.length; ++n) {
-                std::uint32_t index = run.first + n;
-                const std::uint32_t b4 = index % 10;
-                index /= 10;
-                const std::uint32_t b3 = index % 126;
-                index /= 126;
-                const std::uint32_t b2 = index % 10;
-                const std::uint32_t b1 = index / 10;
                 if (codes.bmp[run.codePoint + n] == 0)
-                    codes.bmp[run.codePoint + n] =
-                        (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+                    codes.bmp[run.codePoint + n] = fourByteCode(run.first + n);
             }
         }
         return codes;
@@ -261,14 +266,7 @@ std::uint32_t gb18030Code(char32_t c)
         if (character == c)
             return code;
     }
-    std::uint32_t index = kSupplementaryStart + (c - 0x10000);
-    const std::uint32_t b4 = index % 10;
-    index /= 10;
-    const std::uint32_t b3 = index % 126;
-    index /= 126;
-    const std::uint32_t b2 = index % 10;
-    const std::uint32_t b1 = index / 10;
-    return (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+    return fourByteCode(kSupplementaryStart + (c - 0x10000));
 }
 
 // UTF-8 to GB18030. Each byte of a sequence that cannot be written (invalid UTF-8, a character
