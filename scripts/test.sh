@@ -21,9 +21,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # One X server for the tests that talk to X for real (XTest, screenshots).
 display=:97
-# -noreset: by default the server resets whenever its last client leaves, and a program that
-# connects in that moment is refused ("could not connect to display").
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
