@@ -17,10 +17,18 @@ function(screens name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV;ARGS")
     set(out ${WORK_DIR}/${name})
     file(MAKE_DIRECTORY ${out})
-    execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES
-                ${arg_ENV} ${copy}/${demo} ${arg_ARGS} --screenshots ${out}
-        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+    # The X server refuses connections for a moment while it resets (when its last client has
+    # left): a start it refused is made again.
+    foreach(attempt 1 2 3)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES
+                    ${arg_ENV} ${copy}/${demo} ${arg_ARGS} --screenshots ${out}
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+        if(status EQUAL 0 OR NOT errors MATCHES "could not connect to display")
+            break()
+        endif()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
+    endforeach()
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${name}: the demo failed (${status}): ${errors}")
     endif()
