@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 namespace virevur
@@ -44,6 +45,12 @@ struct DialogCase {
     const wchar_t* expected; // the name chosen, or null for none
     bool overwriteQuestion;  // the dialog asks before replacing; answered yes
 };
+
+// Test names show the case's name rather than its bytes.
+void PrintTo(const DialogCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Win32FileDialogsTest : public ::testing::TestWithParam<DialogCase>
 {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <set>
 
 namespace virevur
@@ -125,6 +126,12 @@ struct ClickCase {
     int expected;   // the mouse message notify must see
     int unexpected; // one it must not
 };
+
+// Test names show the case's name rather than its bytes.
+void PrintTo(const ClickCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Win32TrayIconClicks : public Win32TrayIconTest,
                             public ::testing::WithParamInterface<ClickCase>
