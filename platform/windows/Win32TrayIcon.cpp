@@ -46,8 +46,9 @@ Win32TrayIcon::Win32TrayIcon(HICON icon) : m_icon(icon)
     RegisterClassExW(&windowClass); // fails harmlessly when an earlier icon registered it
     // A hidden top-level window rather than a message-only one: the notification area announces
     // its restart ("TaskbarCreated") by a broadcast, which message-only windows never receive.
-    m_window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"Virevur", WS_POPUP, 0, 0, 0, 0,
-                               nullptr, nullptr, instance, this);
+    // Not titled "Virevur": later starts of the program find the main window by that title.
+    m_window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                               nullptr, instance, this);
     m_taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
@@ -86,6 +87,8 @@ bool Win32TrayIcon::addIcon(UINT id)
 
 void Win32TrayIcon::add()
 {
+    // The program's icon carries the balloons from now on; two alike side by side would puzzle.
+    removeBalloonIcon();
     if (m_shown) {
         NOTIFYICONDATAW data = record(kIconId);
         Shell_NotifyIconW(NIM_DELETE, &data);

@@ -104,6 +104,8 @@ protected:
 TEST_F(Win32TrayIconTest, AddShowsOneIconAndRemoveTakesItAway)
 {
     EXPECT_TRUE(tray->hostAvailable());
+    // Later starts find the main window by its title: the icon's own window must not answer.
+    EXPECT_EQ(FindWindowW(nullptr, L"Virevur"), nullptr);
     tray->add();
     EXPECT_TRUE(tray->shown());
     ASSERT_NE(waitForNewIcon(), nullptr);
@@ -202,6 +204,11 @@ TEST_F(Win32TrayIconTest, BalloonWithoutTheIconBringsATemporaryOneThatGoesWithIt
     notifier.notify("配置2", 0, [&](auto id) { answer = id; }); // replaces: still one icon
     EXPECT_EQ(newIcons().size(), 1u);
     EXPECT_FALSE(tray->shown());
+
+    tray->add(); // the program's icon takes the temporary one's place
+    EXPECT_FALSE(tray->balloonIconShown());
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(newIcons().size(), 1u);
 
     tray.reset(); // the program ends: no icon stays behind
     EXPECT_TRUE(pumpUntil([this] { return newIcons().empty(); }));
