@@ -22,22 +22,20 @@ namespace
 using test::className;
 using test::pumpUntil;
 
-// The windows of the icons in the notification area: Wine's own tray, where the X server has no
-// tray (the test run's Xvfb has none), keeps each icon in a child window of its tray window.
+// The windows of the icons in the notification area. Wine keeps each icon in a window of its
+// own: a child of its own tray window where the X server has no tray (the test run's Xvfb has
+// none), a top-level window docked into the X tray where there is one.
 std::set<HWND> trayIconWindows()
 {
     std::set<HWND> icons;
-    const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
-    if (!tray || !IsWindowVisible(tray))
-        return icons;
-    EnumChildWindows(
-        tray,
-        [](HWND window, LPARAM found) -> BOOL {
-            if (IsWindowVisible(window) && className(window) == L"__winex11_tray_icon")
-                reinterpret_cast<std::set<HWND>*>(found)->insert(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&icons));
+    const auto collect = [](HWND window, LPARAM found) -> BOOL {
+        if (IsWindowVisible(window) && className(window) == L"__winex11_tray_icon")
+            reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+        return TRUE;
+    };
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&icons));
+    if (const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr))
+        EnumChildWindows(tray, collect, reinterpret_cast<LPARAM>(&icons));
     return icons;
 }
 
