@@ -11,10 +11,10 @@ namespace virevur
 
 // The common open and save dialogs (GetOpenFileNameW, GetSaveFileNameW) in the Explorer style,
 // modal to the owner window, the read-only check box hidden. The filter comes from the request's
-// "a|b||" text; a save appends the default extension to a typed name without one and asks before
-// replacing a file when the request says so; an open returns only a file that exists. Paths keep
-// every character (wide throughout), and the process's current folder stays where it was.
-// Window thread of the owner.
+// "a|b||" text; a save appends the default extension (three characters at most, as the common
+// dialogs take it) to a typed name without one and asks before replacing a file when the request
+// says so; an open returns only a file that exists. Paths keep every character (wide
+// throughout), and the process's current folder stays where it was. Window thread of the owner.
 class Win32FileDialogs final : public FileDialogs
 {
 public:
