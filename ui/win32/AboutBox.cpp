@@ -1,6 +1,7 @@
 #include "ui/win32/AboutBox.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -47,7 +48,10 @@ public:
         word(kind);
         text(title);
         word(0); // no creation data
-        ++reinterpret_cast<DLGTEMPLATE*>(m_bytes.data())->cdit;
+        DLGTEMPLATE dialog;
+        std::memcpy(&dialog, m_bytes.data(), sizeof dialog);
+        ++dialog.cdit;
+        std::memcpy(m_bytes.data(), &dialog, sizeof dialog);
     }
 
     const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_bytes.data()); }
