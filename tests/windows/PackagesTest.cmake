@@ -113,11 +113,15 @@ elseif(MODE STREQUAL "installer")
             fail("no Start-menu entry ${links}/${link}")
         endif()
     endforeach()
-    # "Apps & features" knows the installation.
+    # "Apps & features" knows the installation, and shows it with the program's icon.
     run_windows(reg query "${uninstall_key}")
     if(NOT out MATCHES "DisplayVersion +REG_SZ +${VERSION}\n" OR
-       NOT out MATCHES "UninstallString +REG_SZ +\"C:\\\\${folder_name}\\\\Uninstall.exe\"\n")
+       NOT out MATCHES "UninstallString +REG_SZ +\"C:\\\\${folder_name}\\\\Uninstall.exe\"\n" OR
+       NOT out MATCHES "DisplayIcon +REG_SZ +C:\\\\${folder_name}\\\\${CPACK_NSIS_INSTALLED_ICON_NAME}\n")
         fail("uninstall entry:\n${out}")
+    endif()
+    if(NOT EXISTS "${installed}/${CPACK_NSIS_INSTALLED_ICON_NAME}")
+        fail("the uninstall entry's icon is in ${CPACK_NSIS_INSTALLED_ICON_NAME}, which is not installed")
     endif()
 
     # The installed tool runs, and finds the installed skins.
