@@ -29,10 +29,11 @@ find_program(VIREVUR_WINE64 NAMES wine64
 if(VIREVUR_WINE64)
     # A Wine prefix of the build tree's own, so the tests never touch the user's ~/.wine (its
     # registry, its drive_c) and start from the same state on every machine; no Wine chatter;
-    # a UTF-8 locale, in which Wine passes the command line on unchanged. A start that Wine
-    # itself loses is made again (see the script).
+    # a UTF-8 locale, in which Wine passes the command line on unchanged; no menu entries and
+    # icons in the user's desktop for the shortcuts the installer's test makes (Wine's menu
+    # builder). A start that Wine itself loses is made again (see the script).
     set(CMAKE_CROSSCOMPILING_EMULATOR
         ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8
-        WINEDLLOVERRIDES=mscoree,mshtml= ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh
+        WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh
         ${VIREVUR_WINE64})
 endif()

@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-utils fonts-noto-cjk
     desktop-file-utils appstream dbus dpkg-dev file
     sway grim qt6-wayland libwayland-dev libwayland-bin
-    g++-mingw-w64-x86-64-posix wine wine64
+    g++-mingw-w64-x86-64-posix wine wine64 icoutils nsis
 )
 
 missing=()

@@ -109,7 +109,9 @@ done
 
 section "Windows: cross-built with mingw-w64, tests under Wine"
 # The core, the driver and virevurctl as static .exe files (CMakePresets.json, preset "windows"),
-# their tests run by ctest through Wine in a prefix of the build tree's own.
+# their tests run by ctest through Wine in a prefix of the build tree's own; among them the
+# programs' resources, and the installer and the portable zip, which the tests make with CPack,
+# install, run and remove again.
 windows_start=$SECONDS
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
