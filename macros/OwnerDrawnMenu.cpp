@@ -82,4 +82,82 @@ std::vector<Rgb> wyxGradientRows(int rows)
     return colours;
 }
 
+std::vector<WyxDrawStep> wyxItemDrawing(const WyxRect& rect, bool selected,
+                                        const WyxMenuEntry& entry)
+{
+    using Kind = WyxDrawStep::Kind;
+    std::vector<WyxDrawStep> steps;
+    if (entry.id == 0) {
+        const WyxRect frame{rect.left + kWyxSeparatorIndent, rect.top, rect.right, rect.bottom};
+        if (frame.width() <= 0 || frame.height() <= 0)
+            return steps;
+        const int l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
+        steps.push_back({Kind::Fill, {l, t, r - 1, t + 1}, kWyxSeparatorLight});
+        steps.push_back({Kind::Fill, {l, t, l + 1, b - 1}, kWyxSeparatorLight});
+        steps.push_back({Kind::Fill, {r - 1, t, r, b}, kWyxSeparatorDark});
+        steps.push_back({Kind::Fill, {l, b - 1, r, b}, kWyxSeparatorDark});
+        return steps;
+    }
+    WyxRect area = rect;
+    if (!selected) {
+        steps.push_back({Kind::Fill, area, kWyxItemColour});
+    } else {
+        // The frame, then the inside row by row: only the frame's pixel ring stays black.
+        steps.push_back({Kind::Fill, area, kWyxFrameColour});
+        area = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+        const std::vector<Rgb> rows = wyxGradientRows(area.height());
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+            steps.push_back({Kind::Fill,
+                             {area.left, area.top + row, area.right, area.top + row + 1},
+                             rows[static_cast<std::size_t>(row)]});
+    }
+    steps.push_back({Kind::Text,
+                     {area.left + kWyxTextIndent, area.top, area.right, area.bottom},
+                     kWyxTextColour});
+    return steps;
+}
+
+void WyxMenuModel::load(const MenuResource& resource, const TextOf& textOf)
+{
+    const auto copy =
+        [&textOf](auto& self,
+                  const std::vector<MenuResourceItem>& from) -> std::vector<WyxMenuItem> {
+        std::vector<WyxMenuItem> items;
+        items.reserve(from.size());
+        for (const MenuResourceItem& item : from) {
+            WyxMenuItem loaded;
+            loaded.text = textOf ? textOf(item.text) : item.text;
+            loaded.id = item.id;
+            if (item.isPopup())
+                loaded.items = self(self, item.items);
+            items.push_back(std::move(loaded));
+        }
+        return items;
+    };
+    m_items = copy(copy, resource.items);
+}
+
+void WyxMenuModel::makeOwnerDrawn()
+{
+    makeOwnerDrawn(m_items);
+}
+
+void WyxMenuModel::makeOwnerDrawn(std::vector<WyxMenuItem>& items)
+{
+    for (WyxMenuItem& item : items) {
+        if (const WyxMenuEntry* entry = m_entries.add(item.text, item.id))
+            item.entry = entry;
+        if (item.isPopup())
+            makeOwnerDrawn(item.items);
+    }
+}
+
+const WyxMenuItem* WyxMenuModel::popup(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(m_items.size()))
+        return nullptr;
+    const WyxMenuItem& item = m_items[static_cast<std::size_t>(position)];
+    return item.isPopup() ? &item : nullptr;
+}
+
 } // namespace virevur

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +10,10 @@
 namespace virevur
 {
 
-// The program's two menus and the model of their owner-drawn items: which entry each item
-// refers to, how large it is and in which colours it is drawn. Plain C++; the Qt menu class
-// (CWyxMenu) builds the menus from these resources and draws with these numbers.
+// The program's two menus and the model of their owner-drawn items: the tree loaded from a
+// resource, which entry each item refers to, how large it is and what it draws. Plain C++; the
+// menu classes of each window system (the Qt CWyxMenu, the Win32 one) build their menus from
+// this model and only carry out its drawing steps.
 
 // One item of a menu resource: a command (id > 0), a popup that opens a submenu (items, id -1)
 // or a separator (id 0, no text). Texts are UTF-8 and kept exactly, trailing spaces included.
@@ -96,5 +98,74 @@ inline constexpr int kWyxSeparatorIndent = 25; // separator frame starts this fa
 // integer once and each value kept to its low 8 bits. With the item height of 20 the 18 rows go
 // from green 0 in steps of 14 up to green 238.
 std::vector<Rgb> wyxGradientRows(int rows);
+
+// A rectangle in item pixels: left and top inside, right and bottom outside.
+struct WyxRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const WyxRect&) const = default;
+};
+
+// One step of drawing an item, carried out in order: a solid fill, or the entry's text on a
+// single line, left-aligned and vertically centred in the rectangle, on a transparent background.
+struct WyxDrawStep {
+    enum class Kind { Fill, Text };
+    Kind kind = Kind::Fill;
+    WyxRect rect;
+    Rgb colour;
+    bool operator==(const WyxDrawStep&) const = default;
+};
+
+// How an owner-drawn item is drawn into rect (highlighted when selected):
+// - a command or a submenu item, not highlighted: a flat fill; highlighted: a one-pixel black
+//   frame with the blue-to-cyan gradient rows inside it; then its text 10 pixels in from the left
+//   (of the inside, when framed), in white;
+// - a separator: a three-dimensional frame from 25 pixels in (light top and left sides, dark
+//   bottom and right sides, in that order), no text.
+std::vector<WyxDrawStep> wyxItemDrawing(const WyxRect& rect, bool selected,
+                                        const WyxMenuEntry& entry);
+
+// One item of a loaded menu tree.
+struct WyxMenuItem {
+    std::string text;                    // as loaded, trailing spaces included
+    std::int32_t id = 0;                 // a command, -1 for a submenu, 0 for a separator
+    std::vector<WyxMenuItem> items;      // the submenu's items
+    const WyxMenuEntry* entry = nullptr; // once owner-drawn; nullptr: an ordinary item
+
+    bool isPopup() const { return id == -1; }
+    bool isSeparator() const { return id == 0; }
+};
+
+// A menu tree as the program loads it from a resource and makes it owner-drawn. The top level
+// is never shown; the submenu of one of its items is what opens (popup(0)).
+class WyxMenuModel
+{
+public:
+    // Gives the text an item shows (the program's language); unset, the resource's text.
+    using TextOf = std::function<std::string(std::string_view resourceText)>;
+
+    // Items refer to the model's own entries: a model is never copied.
+    WyxMenuModel() = default;
+    WyxMenuModel(const WyxMenuModel&) = delete;
+    WyxMenuModel& operator=(const WyxMenuModel&) = delete;
+
+    // Loads a resource's tree (the platform's menu loading), replacing what was loaded.
+    void load(const MenuResource& resource, const TextOf& textOf = {});
+    // Gives every item of the tree an entry, in visiting order: an item, then its submenu's
+    // items, before the next item. Items beyond the entry table's room stay ordinary items.
+    void makeOwnerDrawn();
+
+    const std::vector<WyxMenuItem>& items() const { return m_items; }
+    // The item at a position of the top level when it opens a submenu, else nullptr.
+    const WyxMenuItem* popup(int position) const;
+    const WyxMenuEntries& entries() const { return m_entries; }
+
+private:
+    void makeOwnerDrawn(std::vector<WyxMenuItem>& items);
+
+    std::vector<WyxMenuItem> m_items;
+    WyxMenuEntries m_entries;
+};
 
 } // namespace virevur

@@ -10,14 +10,6 @@
 namespace virevur
 {
 
-namespace
-{
-
-constexpr int kBeginEditCharacter = 1;
-constexpr int kEditorOverhang = 2; // pixels the editor reaches above and below its line
-
-} // namespace
-
 CEditHelper::CEditHelper(CEditableListBox& list, QWidget* parent) : QLineEdit(parent), m_list(list)
 {
     setFrame(true);
@@ -86,21 +78,20 @@ int CEditableListBox::lineHeight() const
 
 void CEditableListBox::receiveCharacter(int code)
 {
-    m_pendingChar = code;
-    if (code != kBeginEditCharacter)
+    const std::optional<int> begins = m_edit.characterTyped(code, selectedLine(), m_mayBeginEdit);
+    if (!begins)
         return;
-    m_pendingChar = 0;
-    const int line = selectedLine();
-    if (line < 0 || m_editHelper || (m_mayBeginEdit && !m_mayBeginEdit(line)))
-        return;
-    const QRect area = visualItemRect(item(line)).adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
+    const int line = *begins;
+    const QRect lineArea = visualItemRect(item(line));
+    const ScreenRect area = InPlaceLineEdit::editorRect(
+        {lineArea.left(), lineArea.top(), lineArea.right() + 1, lineArea.bottom() + 1});
     auto* editor = new CEditHelper(*this, viewport());
-    editor->setGeometry(area);
+    editor->setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
     editor->setFont(font());
     editor->setText(item(line)->text());
     editor->selectAll();
     m_editHelper = editor;
-    m_editIndex = line;
+    m_edit.began(line);
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
 }
@@ -113,19 +104,20 @@ void CEditableListBox::endEdit(bool keep)
     // Taken at once: replacing the line scrolls the list, and a scroll ends an edit, which must
     // then find none (the owner hears of each edit once).
     m_editHelper = nullptr;
-    const int line = std::exchange(m_editIndex, -1);
     const QString newText = editor->text();
-    if (keep && line != -1 && line < count()) {
+    const InPlaceLineEdit::Ending ending =
+        m_edit.end(keep, newText.toStdString(), count(),
+                   [this](int line) { return item(line)->text().toStdString(); });
+    if (ending.replaceLine != -1) {
+        const int line = ending.replaceLine;
         const QString oldText = item(line)->text();
-        if (oldText != newText) {
-            programChange([&] {
-                delete takeItem(line);
-                insertItem(line, newText);
-            });
-            selectLine(line);
-            if (lineChanged)
-                lineChanged(line, oldText);
-        }
+        programChange([&] {
+            delete takeItem(line);
+            insertItem(line, newText);
+        });
+        selectLine(line);
+        if (lineChanged)
+            lineChanged(line, oldText);
     }
     // The editor may be ending inside its own key or focus handler: it goes once that returns.
     const bool hadFocus = editor->hasFocus();
@@ -134,7 +126,7 @@ void CEditableListBox::endEdit(bool keep)
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
     if (m_editEnded)
-        m_editEnded(keep ? std::optional<std::string>(newText.toStdString()) : std::nullopt);
+        m_editEnded(ending.keptText);
 }
 
 void CEditableListBox::setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded)

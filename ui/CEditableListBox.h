@@ -1,5 +1,6 @@
 #pragma once
 
+#include "macros/InPlaceLineEdit.h"
 #include "ui/PageControls.h"
 
 #include <QLineEdit>
@@ -52,9 +53,9 @@ public:
     void setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded) override;
 
     // The line being edited, -1 for none.
-    int editIndex() const { return m_editIndex; }
+    int editIndex() const { return m_edit.editIndex(); }
     // The code of the last character the list received.
-    int pendingChar() const { return m_pendingChar; }
+    int pendingChar() const { return m_edit.pendingChar(); }
     // The editor while a line is being edited, otherwise nullptr.
     CEditHelper* editHelper() const { return m_editHelper.data(); }
 
@@ -72,8 +73,7 @@ private:
     MayBeginEdit m_mayBeginEdit;
     EditEnded m_editEnded;
     QPointer<CEditHelper> m_editHelper;
-    int m_editIndex = -1;
-    int m_pendingChar = 0;
+    InPlaceLineEdit m_edit;
 };
 
 } // namespace virevur

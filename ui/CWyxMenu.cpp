@@ -96,45 +96,44 @@ CWyxMenu::~CWyxMenu()
 
 void CWyxMenu::loadMenu(const MenuResource& resource)
 {
+    m_model.load(resource,
+                 [](std::string_view text) { return translatedCoreText(text).toStdString(); });
+    m_items.clear();
     const auto build = [this](auto& self, QMenu& menu,
-                              const std::vector<MenuResourceItem>& items) -> void {
-        for (const MenuResourceItem& item : items) {
-            const QString text = translatedCoreText(item.text);
+                              const std::vector<WyxMenuItem>& items) -> void {
+        for (const WyxMenuItem& item : items) {
+            const QString text = QString::fromStdString(item.text);
+            QAction* action = nullptr;
             if (item.isPopup()) {
                 // A child of the menu it opens from (the pop-up's parent on the screen).
                 auto* popup = new OwnerDrawnPopup(text, &menu);
                 m_popups.append(popup);
                 self(self, *popup, item.items);
-                QAction* opener = menu.addMenu(popup);
-                opener->setData(-1);
-            } else if (item.id == 0) {
-                menu.addSeparator();
+                action = menu.addMenu(popup);
+                action->setData(-1);
+            } else if (item.isSeparator()) {
+                action = menu.addSeparator();
             } else {
-                QAction* command = menu.addAction(text);
-                command->setData(item.id);
+                action = menu.addAction(text);
+                action->setData(item.id);
             }
+            m_items.emplace_back(action, &item);
         }
     };
-    build(build, *this, resource.items);
+    build(build, *this, m_model.items());
 }
 
 void CWyxMenu::makeOwnerDrawn()
 {
     if (!m_style)
         m_style = std::make_unique<OwnerDrawnMenuStyle>();
-    makeOwnerDrawn(*this);
-}
-
-void CWyxMenu::makeOwnerDrawn(QMenu& menu)
-{
-    if (&menu != this)
-        menu.setStyle(m_style.get());
-    for (QAction* action : menu.actions()) {
-        if (WyxMenuEntry* entry = m_entries.add(action->text().toStdString(), commandId(action)))
-            action->setProperty(kEntryProperty, QVariant::fromValue(static_cast<void*>(entry)));
-        if (QMenu* submenu = action->menu())
-            makeOwnerDrawn(*submenu);
-    }
+    for (QMenu* popup : std::as_const(m_popups))
+        popup->setStyle(m_style.get());
+    m_model.makeOwnerDrawn();
+    for (const auto& [action, item] : m_items)
+        if (item->entry)
+            action->setProperty(kEntryProperty, QVariant::fromValue(static_cast<void*>(
+                                                    const_cast<WyxMenuEntry*>(item->entry))));
 }
 
 QMenu* CWyxMenu::subMenu(int position) const
@@ -189,43 +188,18 @@ void CWyxMenu::drawItem(QPainter& painter, const QRect& rect, bool selected,
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (entry.id == 0) {
-        // A separator: a three-dimensional frame from 25 pixels in, light top and left sides,
-        // dark bottom and right sides, drawn in that order.
-        const QRect frame = rect.adjusted(kWyxSeparatorIndent, 0, 0, 0);
-        if (frame.isValid()) {
-            painter.fillRect(frame.left(), frame.top(), frame.width() - 1, 1,
-                             toQColor(kWyxSeparatorLight));
-            painter.fillRect(frame.left(), frame.top(), 1, frame.height() - 1,
-                             toQColor(kWyxSeparatorLight));
-            painter.fillRect(frame.right(), frame.top(), 1, frame.height(),
-                             toQColor(kWyxSeparatorDark));
-            painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1,
-                             toQColor(kWyxSeparatorDark));
-        }
-        painter.restore();
-        return;
-    }
-    QRect area = rect;
-    if (!selected) {
-        painter.fillRect(area, toQColor(kWyxItemColour));
-    } else {
-        // The platform's rectangle: a one-pixel frame inside the area, then the gradient rows
-        // of what lies within it.
-        painter.setPen(toQColor(kWyxFrameColour));
-        painter.setBrush(Qt::white);
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-        area.adjust(1, 1, -1, -1);
-        const std::vector<Rgb> rows = wyxGradientRows(area.height());
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-            painter.fillRect(area.left(), area.top() + row, area.width(), 1,
-                             toQColor(rows[static_cast<std::size_t>(row)]));
-    }
     painter.setFont(font);
-    painter.setPen(toQColor(kWyxTextColour));
-    const QRect textArea = area.adjusted(kWyxTextIndent, 0, 0, 0);
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(entry.text));
+    const WyxRect area{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+    for (const WyxDrawStep& step : wyxItemDrawing(area, selected, entry)) {
+        const QRect target(step.rect.left, step.rect.top, step.rect.width(), step.rect.height());
+        if (step.kind == WyxDrawStep::Kind::Fill) {
+            painter.fillRect(target, toQColor(step.colour));
+        } else {
+            painter.setPen(toQColor(step.colour));
+            painter.drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QString::fromStdString(entry.text));
+        }
+    }
     painter.restore();
 }
 

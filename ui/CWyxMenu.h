@@ -5,6 +5,8 @@
 #include <QMenu>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QStyle;
 
@@ -25,12 +27,11 @@ public:
     explicit CWyxMenu(QWidget* owner = nullptr);
     ~CWyxMenu() override;
 
-    // Builds the resource's items into this menu (the platform's menu loading): popups open
-    // submenus, commands carry their IDs.
+    // Builds the resource's items into this menu (the platform's menu loading), in the
+    // program's language: popups open submenus, commands carry their IDs.
     void loadMenu(const MenuResource& resource);
-    // Turns every item of the tree into an owner-drawn item, giving each an entry in visiting
-    // order: an item, then its submenu's items, before the next item. Items beyond the entry
-    // table's room stay ordinary items.
+    // Turns every item of the tree into an owner-drawn item, each referring to its entry of the
+    // model (WyxMenuModel::makeOwnerDrawn). Items beyond the entry table's room stay ordinary.
     void makeOwnerDrawn();
 
     // The submenu opened by the item at a position of the top level, or nullptr.
@@ -40,7 +41,8 @@ public:
     // or nullptr. Each deeper submenu is a pop-up of the menu it opens from, so that a
     // compositor that places pop-ups relative to their parent (Wayland) can place it.
     QAction* execSubMenu(int position, QPoint at, QWidget* owner);
-    const WyxMenuEntries& entries() const { return m_entries; }
+    const WyxMenuEntries& entries() const { return m_model.entries(); }
+    const WyxMenuModel& model() const { return m_model; }
 
     // An item's ID: its command, -1 for an item that opens a submenu, 0 for a separator.
     static int commandId(const QAction* action);
@@ -54,9 +56,9 @@ public:
                          const WyxMenuEntry& entry, const QFont& font);
 
 private:
-    void makeOwnerDrawn(QMenu& menu);
-
-    WyxMenuEntries m_entries;
+    WyxMenuModel m_model;
+    // Each item built by loadMenu with the model's item it shows.
+    std::vector<std::pair<QAction*, const WyxMenuItem*>> m_items;
     std::unique_ptr<QStyle> m_style; // measures the owner-drawn items of every popup
     QList<QMenu*> m_popups;          // every popup of the tree, owned here, parents first
 };
