@@ -25,7 +25,7 @@ SystemMenu::SystemMenu(QWidget* window) : QMenu(window)
         {QT_TRANSLATE_NOOP("SystemMenu", "关闭(&C)\tAlt+F4"), kCloseCommand},
         // The program's own entry, appended after a separator.
         {nullptr, 0},
-        {"&...", kAboutCommand},
+        {kAboutEntryText, kAboutCommand},
     };
     for (const auto& e : entries) {
         if (!e.text) {

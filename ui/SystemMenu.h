@@ -1,20 +1,13 @@
 #pragma once
 
+#include "ui/SystemMenuCommands.h"
+
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
 
 namespace virevur
 {
-
-// Commands of the window's system menu, numbered as the window system numbers them (its own
-// commands keep their low four bits for itself: compare them masked with 0xFFF0).
-inline constexpr int kRestoreCommand = 0xF120;
-inline constexpr int kMoveCommand = 0xF010;
-inline constexpr int kMinimiseCommand = 0xF020;
-inline constexpr int kCloseCommand = 0xF060;
-// The program's own entry "&...", appended after a separator: the about box.
-inline constexpr int kAboutCommand = 16;
 
 // The system menu that a frameless window does not get from the window system: restore (only
 // while minimised), move, minimise and close, then a separator and the program's own "&..."

@@ -72,11 +72,4 @@ DataPathInputs processDataPathInputs()
     return inputs;
 }
 
-ProgramPaths programPathsForProcess()
-{
-    const ProgramPaths paths = decideProgramPaths(processDataPathInputs());
-    seedUserData(paths);
-    return paths;
-}
-
 } // namespace virevur

@@ -57,6 +57,20 @@ protected:
                    composed(e).convertToFormat(QImage::Format_RGB32);
         });
     }
+
+    // Opens the picker of a label and points at the first list's item 10, which opens the
+    // second list beside it; returns once both show. Use with ASSERT_NO_FATAL_FAILURE.
+    void openBothLists(const SkinEntry& label, CMenuDlg*& menu, QPointer<CSubMenuDlg>& sub)
+    {
+        app->clickEntry(label);
+        ASSERT_TRUE(pickers().isOpen());
+        menu = pickers().mainPicker();
+        ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+        app->moveToScreen(itemCentre(*menu, 10, menu->controller().geometry().itemHeight));
+        ASSERT_NE(menu->subPicker(), nullptr);
+        sub = menu->subPicker();
+        ASSERT_TRUE(waitFor([&] { return sub && sub->isVisible(); }));
+    }
 };
 
 TEST_F(PickerE2e, MainPickerThenSubPickerAssignAndTheLabelsRepaint)
@@ -170,18 +184,12 @@ TEST_F(PickerE2e, ANewClickOnTheMainPageClosesTheOpenPicker)
 TEST_F(PickerE2e, AClickOutsideTheProgramClosesTheLists)
 {
     const ProfileSettings before = settings();
-    app->clickEntry(entry(21));
-    ASSERT_TRUE(pickers().isOpen());
-    CMenuDlg& menu = *pickers().mainPicker();
-    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
-    const int h = menu.controller().geometry().itemHeight;
-    app->moveToScreen(itemCentre(menu, 10, h));
-    ASSERT_NE(menu.subPicker(), nullptr);
-    QPointer<CSubMenuDlg> sub = menu.subPicker();
-    ASSERT_TRUE(waitFor([&] { return sub && sub->isVisible(); }));
+    CMenuDlg* menu = nullptr;
+    QPointer<CSubMenuDlg> sub;
+    ASSERT_NO_FATAL_FAILURE(openBothLists(entry(21), menu, sub));
 
     // Below the window, clear of both lists.
-    const QRect lists = menu.geometry() | sub->geometry();
+    const QRect lists = menu->geometry() | sub->geometry();
     const QPoint away(window().geometry().left() + 2,
                       std::max(window().geometry().bottom(), lists.bottom()) + 20);
     ASSERT_LT(away.y(), window().screen()->geometry().bottom());
@@ -199,15 +207,9 @@ TEST_F(PickerE2e, AClickOutsideTheProgramClosesTheLists)
 TEST_F(PickerE2e, EscapePutsTheOpenListsAwayAndNothingElse)
 {
     const ProfileSettings before = settings();
-    app->clickEntry(entry(20));
-    ASSERT_TRUE(pickers().isOpen());
-    CMenuDlg& menu = *pickers().mainPicker();
-    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
-    const int h = menu.controller().geometry().itemHeight;
-    app->moveToScreen(itemCentre(menu, 10, h));
-    ASSERT_NE(menu.subPicker(), nullptr);
-    QPointer<CSubMenuDlg> sub = menu.subPicker();
-    ASSERT_TRUE(waitFor([&] { return sub && sub->isVisible(); }));
+    CMenuDlg* menu = nullptr;
+    QPointer<CSubMenuDlg> sub;
+    ASSERT_NO_FATAL_FAILURE(openBothLists(entry(20), menu, sub));
     ASSERT_TRUE(window().isActiveWindow()) << "the main window holds the keyboard";
 
     app->tapKey(XK_Escape);

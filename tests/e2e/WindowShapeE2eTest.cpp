@@ -57,6 +57,29 @@ void lightLeftHalf(QImage& mask)
             mask.setPixel(x, y, qRgb(255, 255, 255));
 }
 
+// A main window on the tiny skin with flat pictures, shaped by a mask that starts black (all of
+// it window) and is painted by the caller, shown and mapped on the X server.
+struct ShapedTinyWindow {
+    QTemporaryDir dir;
+    SettingsModel model;
+    ProfileStore store{model, dir.filePath(QStringLiteral("config.ini")).toStdString()};
+    RuntimeFlags flags;
+    FlatPictures pictures;
+    const SkinLayout layout = tinyLayout();
+    ZERA_VidurDlg window{layout, store, flags, pictures};
+
+    bool show(const std::function<void(QImage&)>& paintMask, QPoint origin)
+    {
+        QImage mask(kMaskSize, QImage::Format_RGB32);
+        mask.fill(Qt::black);
+        paintMask(mask);
+        window.applyMask(mask);
+        window.move(origin);
+        window.show();
+        return waitUntilMapped(window);
+    }
+};
+
 struct ShapeCase {
     const char* name;
     std::function<void(QImage&)> paintMask; // on a black 200 × 160 mask
@@ -82,22 +105,10 @@ protected:
 TEST_P(WindowShapeE2e, ClicksLandOnlyOnTheShape)
 {
     const ShapeCase& c = GetParam();
-    QTemporaryDir dir;
-    SettingsModel model;
-    ProfileStore store(model, dir.filePath(QStringLiteral("config.ini")).toStdString());
-    RuntimeFlags flags;
-    FlatPictures pictures;
-    const SkinLayout layout = tinyLayout();
-    ZERA_VidurDlg window(layout, store, flags, pictures);
-
-    QImage mask(kMaskSize, QImage::Format_RGB32);
-    mask.fill(Qt::black);
-    c.paintMask(mask);
-    window.applyMask(mask);
+    ShapedTinyWindow shaped;
+    ZERA_VidurDlg& window = shaped.window;
     const QPoint origin(120, 90);
-    window.move(origin);
-    window.show();
-    ASSERT_TRUE(waitUntilMapped(window));
+    ASSERT_TRUE(shaped.show(c.paintMask, origin));
     PressCounter counter;
     window.installEventFilter(&counter);
 
@@ -128,19 +139,9 @@ TEST(WindowShapePixelsE2e, OutsideTheShapeIsTransparent)
 {
     if (!ProgramUnderX::available())
         GTEST_SKIP() << "needs an X server with XTest (DISPLAY)";
-    QTemporaryDir dir;
-    SettingsModel model;
-    ProfileStore store(model, dir.filePath(QStringLiteral("config.ini")).toStdString());
-    RuntimeFlags flags;
-    FlatPictures pictures;
-    const SkinLayout layout = tinyLayout();
-    ZERA_VidurDlg window(layout, store, flags, pictures);
-    QImage mask(kMaskSize, QImage::Format_RGB32);
-    mask.fill(Qt::black);
-    lightLeftHalf(mask);
-    window.applyMask(mask);
-    window.show();
-    ASSERT_TRUE(waitUntilMapped(window));
+    ShapedTinyWindow shaped;
+    ZERA_VidurDlg& window = shaped.window;
+    ASSERT_TRUE(shaped.show(lightLeftHalf, window.pos()));
 
     // The pixels the X server holds for the window (a compositor shows them).
     QImage shown;
