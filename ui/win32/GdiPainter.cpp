@@ -56,6 +56,12 @@ std::uint32_t ComposeSurface::pixel(int x, int y) const
     return m_bits[static_cast<std::size_t>(y) * m_width + x] & 0xFFFFFFu;
 }
 
+void ComposeSurface::clear()
+{
+    if (m_dc)
+        PatBlt(m_dc, 0, 0, m_width, m_height, BLACKNESS);
+}
+
 void ComposeSurface::present(HDC target) const
 {
     if (m_dc)

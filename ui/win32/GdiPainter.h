@@ -33,6 +33,8 @@ public:
     std::uint32_t pixel(int x, int y) const;
     // Copies the whole surface onto the target at (0, 0).
     void present(HDC target) const;
+    // Black again, as made.
+    void clear();
 
 private:
     HDC m_dc = nullptr;

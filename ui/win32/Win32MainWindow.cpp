@@ -107,10 +107,13 @@ void Win32MainWindow::paint()
     m_pickers.mainWindowPainting();
     PAINTSTRUCT paintStruct;
     HDC dc = BeginPaint(hwnd(), &paintStruct);
-    ComposeSurface surface(m_maskWidth, m_maskHeight);
-    composeInto(surface);
+    if (!m_surface)
+        m_surface = std::make_unique<ComposeSurface>(m_maskWidth, m_maskHeight);
+    else
+        m_surface->clear();
+    composeInto(*m_surface);
     // One copy, clipped by the system to what is to be repainted.
-    surface.present(dc);
+    m_surface->present(dc);
     EndPaint(hwnd(), &paintStruct);
     if (hooks.painted)
         hooks.painted();

@@ -10,10 +10,13 @@
 #include "ui/win32/Win32Pictures.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace virevur
 {
+
+class ComposeSurface;
 
 // Messages the main window posts to itself from any thread.
 inline constexpr UINT kRepaintMessage = WM_APP + 1;    // wParam 1: the prompt's area only
@@ -79,7 +82,7 @@ public:
     MainPaintState paintState();
 
     // The whole page as the next paint shows it, in a surface of the mask's size.
-    void composeInto(class ComposeSurface& surface);
+    void composeInto(ComposeSurface& surface);
 
     // The window thread's own calls of the repaint kinds the port posts.
     void repaintAll();
@@ -138,6 +141,8 @@ private:
     PointerController m_pointer;
     Win32PickerHost m_pickers;
     HFONT m_font;
+    // Kept from paint to paint: a page the size of the window is not made anew for each blink.
+    std::unique_ptr<ComposeSurface> m_surface;
     HRGN m_paintRegion = nullptr;
     int m_maskWidth = 0;
     int m_maskHeight = 0;
