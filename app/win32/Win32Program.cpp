@@ -1,16 +1,17 @@
 #include "app/win32/Win32Program.h"
 
 #include "app/MouseChangeNotifier.h"
+#include "app/ProgramSequence.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
+#include "macros/MacroRecorder.h"
 #include "macros/MacroTable.h"
 #include "platform/Unicode.h"
 #include "platform/windows/WindowsPowerEvents.h"
 #include "profiles/ProfileExchange.h"
-#include "ui/SkinReader.h"
 
 #include <chrono>
 #include <mutex>
@@ -149,6 +150,64 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
         m_macroEditor->restoreDefaultMacros(m_paths.skinsDir / "defMacro.dat");
     };
 
+    // Recording, where a keyboard capture is wired in (the low-level keyboard hook).
+    if (m_services.keyboardCapture) {
+        m_recorder = std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor,
+                                                     *m_services.keyboardCapture, m_timeOfDay);
+        m_macroEditor->toggleRecording = [this] { m_recorder->toggleRecording(); };
+        m_macroEditor->stopRecording = [this] { m_recorder->stop(); };
+    }
+
+    // The start-up and close sequences, with the Win32 window's steps.
+    m_sequence = std::make_unique<ProgramSequence>(m_paths, *m_services.hid, m_link, m_store,
+                                                   m_layout, *m_uploader, *m_port, m_flags);
+    ProgramSequenceSteps& steps = m_sequence->steps;
+    steps.startDriverThread = [this] { m_driver->start(DriverThread::Priority::Highest); };
+    steps.startBlinkThread = [this] { m_indicators->startBlinkThread(); };
+    // The window is made titled "Virevur" and shaped by its mask; its port delivers from then
+    // on. A window the system will not make ends the program.
+    steps.shapeWindow = [this] {
+        if (m_sequence->ended())
+            return;
+        if (m_window->createWindow(m_paths.skinsDir / "main_mask.jpg"))
+            m_port->attach(m_window->hwnd());
+        else
+            m_sequence->endProgram();
+    };
+    steps.loadMacros = [this] { loadMacroFile(*m_macros, m_paths.macroPath, *m_port); };
+    steps.macrosLoaded = [this] { m_macroEditor->initialiseSelectedLine(); };
+    steps.showWindow = [this](bool hidden) {
+        if (hidden)
+            m_tray->addTrayIcon();
+        else
+            m_window->show();
+        if (m_services.watchPower)
+            m_power = std::make_unique<WindowsPowerEvents>(
+                [this] { m_port->post([this] { m_sequence->onPowerEvent(); }); });
+    };
+    steps.releaseKeyboard = [this] {
+        if (m_recorder)
+            m_recorder->releaseKeyboard();
+    };
+    steps.releaseAltKeys = [this] {
+        // No Alt synthesised by the driver (close-window shortcut) may stay down.
+        for (int i = 0; i < kAltReleases; ++i)
+            m_services.input->key(kAltKey, 0, InputSynth::kKeyUp);
+    };
+    steps.removeTrayIcon = [this] { m_tray->removeTrayIcon(); };
+    steps.endWindow = [this] {
+        m_windowEnded = true;
+        m_window->endWindow();
+        m_port->detach();
+    };
+    steps.windowEnded = [this] { return m_windowEnded; };
+    steps.programEnded = [this] {
+        if (m_services.programEnded)
+            m_services.programEnded();
+        else
+            PostQuitMessage(0);
+    };
+
     if (m_services.notifier) {
         m_changeNotifier =
             std::make_unique<MouseChangeNotifier>(*m_services.notifier, m_paths.configPath, [this] {
@@ -167,6 +226,8 @@ Win32Program::~Win32Program()
     m_power.reset();
     m_driver->requestStop();
     m_driver.reset();
+    // The keyboard goes back before anything it delivers to is gone.
+    m_recorder.reset();
     m_port->detach();
 }
 
@@ -179,110 +240,35 @@ void Win32Program::fillMacroState(MainPaintState& state) const
     const int current = m_macros->currentMacro();
     if (current >= 0 && current < kMacroSlotCount)
         state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
+    state.recording = m_recorder && m_recorder->recording();
     state.pressCount = m_macroEditor->pressCount();
     state.releaseCount = m_macroEditor->releaseCount();
 }
 
 bool Win32Program::initialise(Win32WindowStart start)
 {
-    // The worker threads come first: they cope with a link that is not open yet.
-    m_driver->start(DriverThread::Priority::Highest);
-    m_flags.blinkRunning = true;
-    m_indicators->startBlinkThread();
-
-    // The mouse is opened before the files are read, so that its moment after the opening of
-    // its collections passes meanwhile. Its absence is told at the usual place below.
-    m_link.connected = discoverDevice(*m_services.hid, m_link);
-    const auto opened = std::chrono::steady_clock::now();
-    m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });
-
-    SkinReader reader(*m_port, [this] { closeProgram(); });
-    reader.loadLayout(m_paths.skinsDir, m_layout);
-    {
-        std::lock_guard lock(m_model.settingsLock);
-        m_model.currentProfile = m_store.readCurrentProfileNumber();
-        m_store.loadProfile(m_model.currentProfile);
-    }
-    reader.loadWarningLayout(m_paths.skinsDir, m_layout);
-
-    // The window, titled "Virevur", shaped by the mask; its port delivers from here on.
-    if (!m_ended) {
-        if (!m_window->createWindow(m_paths.skinsDir / "main_mask.jpg")) {
-            endProgram();
-            return false;
-        }
-        m_port->attach(m_window->hwnd());
-    }
-
-    loadMacroFile(*m_macros, m_paths.macroPath, *m_port);
-    m_macroEditor->initialiseSelectedLine();
-
-    if (!m_ended) {
-        if (start == Win32WindowStart::Hidden)
-            m_tray->addTrayIcon();
-        else
-            m_window->show();
-        if (m_services.watchPower)
-            m_power = std::make_unique<WindowsPowerEvents>(
-                [this] { m_port->post([this] { onPowerEvent(); }); });
-    }
-
-    if (!m_link.connected) {
-        m_port->showMessage("請插入【Zozediv】USB鼠標");
-        closeProgram();
-    }
-
-    // The mouse needs a moment after its collections were opened before it takes reports.
-    std::this_thread::sleep_until(opened + std::chrono::milliseconds(5));
-    m_uploader->uploadSettings();
-    return !m_ended;
+    m_sequence->initialise(start == Win32WindowStart::Hidden);
+    return !ended();
 }
 
 void Win32Program::closeProgram()
 {
-    m_closeRan = true;
-    // No Alt synthesised by the driver (close-window shortcut) may stay down.
-    for (int i = 0; i < kAltReleases; ++i)
-        m_services.input->key(kAltKey, 0, InputSynth::kKeyUp);
-    m_tray->removeTrayIcon();
-    m_uploader->sendReleaseReport();
-    endProgram();
+    m_sequence->closeProgram();
 }
 
-void Win32Program::endProgram()
+bool Win32Program::ended() const
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    m_window->endWindow();
-    m_port->detach();
-    if (m_services.programEnded)
-        m_services.programEnded();
-    else
-        PostQuitMessage(0);
+    return m_sequence->ended();
 }
 
-void Win32Program::onHidEvent(const HidEvent& event)
+bool Win32Program::closeSequenceRan() const
 {
-    if (m_ended)
-        return;
-    // Arrival rescans while the mouse is absent; removal of the mouse's own interface ends the
-    // program without the close sequence (the mouse is gone: nothing to release).
-    if (handleDeviceEvent(event, m_link, *m_services.hid) != DeviceEventAction::Removed)
-        return;
-    m_tray->removeTrayIcon();
-    endProgram();
-}
-
-void Win32Program::onPowerEvent()
-{
-    if (!m_ended)
-        m_uploader->uploadSettings();
+    return m_sequence->closeSequenceRan();
 }
 
 void Win32Program::restoreWindow()
 {
-    if (m_ended || !m_window->hwnd())
+    if (ended() || !m_window->hwnd())
         return;
     ShowWindow(m_window->hwnd(), SW_RESTORE);
 }

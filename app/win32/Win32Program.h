@@ -12,6 +12,7 @@
 #include "platform/InputSynth.h"
 #include "platform/KeyboardCapture.h"
 #include "platform/Shell.h"
+#include "platform/TimeOfDayClock.h"
 #include "platform/TrayIcon.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/SettingsModel.h"
@@ -30,7 +31,9 @@ namespace virevur
 class DriverThread;
 class IndicatorThreads;
 class MacroEditor;
+class MacroRecorder;
 class MacroTable;
+class ProgramSequence;
 class ProfileDriverServices;
 class ProfileExchange;
 class MouseChangeNotifier;
@@ -76,9 +79,9 @@ public:
     void closeProgram();
     // A second start asks the running window back (at its normal size).
     void restoreWindow();
-    bool ended() const { return m_ended; }
+    bool ended() const;
     // Whether the end came through the close sequence (not an unplug).
-    bool closeSequenceRan() const { return m_closeRan; }
+    bool closeSequenceRan() const;
     Win32ProgramServices& services() { return m_services; }
 
     Win32MainWindow& window() { return *m_window; }
@@ -98,9 +101,6 @@ public:
 
 private:
     class WindowVisibility;
-    void endProgram();
-    void onHidEvent(const HidEvent& event);
-    void onPowerEvent();
     void fillMacroState(MainPaintState& state) const;
 
     ProgramPaths m_paths;
@@ -125,8 +125,10 @@ private:
     std::unique_ptr<DriverThread> m_driver;
     std::unique_ptr<MouseChangeNotifier> m_changeNotifier;
     std::unique_ptr<WindowsPowerEvents> m_power;
-    bool m_ended = false;
-    bool m_closeRan = false;
+    SystemTimeOfDayClock m_timeOfDay;
+    std::unique_ptr<MacroRecorder> m_recorder; // holds the keyboard capture while recording
+    std::unique_ptr<ProgramSequence> m_sequence;
+    bool m_windowEnded = false;
 };
 
 } // namespace virevur

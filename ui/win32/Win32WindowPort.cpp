@@ -87,9 +87,11 @@ void Win32WindowPort::showMessage(std::string_view text)
     }
     // A worker waits until the user has dismissed the box on the window thread, or until the
     // window has ended without showing it.
+    // The task holds the only reference to the promise: a task dropped with the window breaks
+    // it, and the wait below ends.
     auto shown = std::make_shared<std::promise<void>>();
     std::future<void> done = shown->get_future();
-    if (!post([this, wide, shown] {
+    if (!post([this, wide, shown = std::move(shown)] {
             present(wide);
             shown->set_value();
         }))
