@@ -45,9 +45,8 @@ int main(int argc, char** argv)
     // Arrivals and removals of the mouse reach the program on the window thread.
     hid.setEventWaker(
         [&program, &hid] { program.windowPort().post([&hid] { hid.dispatchPendingEvents(); }); });
+    // The worker threads live as long as the process: it ends without unwinding under them.
     if (!program.initialise(hidden ? Win32WindowStart::Hidden : Win32WindowStart::Shown))
-        return 0;
-    const int status = Win32Program::runMessageLoop();
-    // The worker threads live as long as the process: end it without unwinding under them.
-    ExitProcess(static_cast<UINT>(status));
+        ExitProcess(0);
+    ExitProcess(static_cast<UINT>(Win32Program::runMessageLoop()));
 }
