@@ -1,20 +1,17 @@
 #include "app/Program.h"
 
 #include "app/PowerEvents.h"
+#include "app/ProgramSequence.h"
 #include "app/QtTrayIcon.h"
 #include "ui/MainPainter.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtFileDialogs.h"
-#include "ui/SkinReader.h"
 #include "ui/SystemMenu.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-
-#include <chrono>
-#include <thread>
 
 namespace virevur
 {
@@ -68,7 +65,8 @@ private:
 
 QString Program::insertMousePrompt()
 {
-    return QStringLiteral("請插入【") + QStringLiteral("Zozediv") + QStringLiteral("】USB鼠標");
+    return QString::fromUtf8(ProgramSequence::kInsertMousePrompt.data(),
+                             static_cast<qsizetype>(ProgramSequence::kInsertMousePrompt.size()));
 }
 
 Program::Program(ProgramPaths paths, ProgramServices services)
@@ -124,6 +122,64 @@ Program::Program(ProgramPaths paths, ProgramServices services)
         if (m_profileExchange->importProfile())
             m_window->update();
     };
+
+    // The start-up and close sequences; the hooks are read when each step runs, since they may
+    // be set after construction.
+    m_sequence = std::make_unique<ProgramSequence>(m_paths, *m_services.hid, m_link, m_store,
+                                                   m_layout, *m_uploader, *m_port, m_flags);
+    ProgramSequenceSteps& steps = m_sequence->steps;
+    steps.startDriverThread = [this] {
+        if (m_services.startDriverThread)
+            m_services.startDriverThread();
+    };
+    steps.startBlinkThread = [this] { startBlinkThread(); };
+    steps.titleWindow = [this] { m_window->setWindowTitle(QStringLiteral("Virevur")); };
+    // The mask decodes here: the window's shape is set before it shows.
+    steps.shapeWindow = [this] {
+        m_window->applyMask(QImage(toQString(m_paths.skinsDir / "main_mask.jpg")));
+    };
+    steps.loadMacros = [this] {
+        if (m_services.loadMacros)
+            m_services.loadMacros();
+    };
+    steps.loadEventMenu = [this] {
+        m_eventMenu->loadMenu(eventListMenuResource());
+        m_eventMenu->makeOwnerDrawn();
+    };
+    steps.macrosLoaded = [this] {
+        if (m_services.macrosLoaded)
+            m_services.macrosLoaded();
+    };
+    steps.loadTrayMenu = [this] {
+        m_trayMenu->loadMenu(trayMenuResource());
+        m_trayMenu->makeOwnerDrawn();
+    };
+    steps.showWindow = [this](bool hidden) {
+        if (hidden) {
+            afterWindowUp();
+            addTrayIcon();
+        } else {
+            m_window->hooks.firstPainted = [this] { afterWindowUp(); };
+            m_window->show();
+        }
+    };
+    steps.releaseKeyboard = [this] {
+        if (m_services.releaseKeyboard)
+            m_services.releaseKeyboard();
+    };
+    steps.releaseAltKeys = [this] {
+        if (m_services.releaseAltKeys)
+            m_services.releaseAltKeys();
+    };
+    steps.removeTrayIcon = [this] { m_tray->removeTrayIcon(); };
+    steps.endWindow = [this] { m_window->endWindow(); };
+    steps.windowEnded = [this] { return m_window->ended(); };
+    steps.programEnded = [this] {
+        if (m_services.programEnded)
+            m_services.programEnded();
+        else
+            QCoreApplication::exit(0);
+    };
 }
 
 Program::~Program() = default;
@@ -139,64 +195,10 @@ void Program::startBlinkThread()
 void Program::initialise(WindowStart start)
 {
     // The pictures of the first paint decode on two workers while the start-up reads the skin,
-    // the settings and the macros; the first paint joins them. The mask decodes here: the
-    // window's shape is set before it shows.
+    // the settings and the macros; the first paint joins them.
     m_pictures->preload({QStringLiteral("main_normal.jpg"), QStringLiteral("dpi_slider.jpg")});
     m_pictures->preload({QStringLiteral("main_over.jpg"), QStringLiteral("main_down.jpg")});
-    // The worker threads come first: they cope with a link that is not open yet.
-    if (m_services.startDriverThread)
-        m_services.startDriverThread();
-    m_flags.blinkRunning = true;
-    startBlinkThread();
-
-    m_window->setWindowTitle(QStringLiteral("Virevur"));
-
-    // The mouse is opened before the files are read, so that its moment after the opening of
-    // its collections passes meanwhile. Its absence is told at the usual place below.
-    m_link.connected = discoverDevice(*m_services.hid, m_link);
-    const auto opened = std::chrono::steady_clock::now();
-    m_services.hid->setEventHandler([this](const HidEvent& event) { onHidEvent(event); });
-
-    SkinReader reader(*m_port, [this] { closeProgram(); });
-    reader.loadLayout(m_paths.skinsDir, m_layout);
-
-    {
-        std::lock_guard lock(m_model.settingsLock);
-        m_model.currentProfile = m_store.readCurrentProfileNumber();
-        m_store.loadProfile(m_model.currentProfile);
-    }
-
-    reader.loadWarningLayout(m_paths.skinsDir, m_layout);
-
-    m_window->applyMask(QImage(toQString(m_paths.skinsDir / "main_mask.jpg")));
-
-    if (m_services.loadMacros)
-        m_services.loadMacros();
-    m_eventMenu->loadMenu(eventListMenuResource());
-    m_eventMenu->makeOwnerDrawn();
-    if (m_services.macrosLoaded)
-        m_services.macrosLoaded();
-    m_trayMenu->loadMenu(trayMenuResource());
-    m_trayMenu->makeOwnerDrawn();
-
-    if (!ended()) {
-        if (start == WindowStart::Hidden) {
-            afterWindowUp();
-            addTrayIcon();
-        } else {
-            m_window->hooks.firstPainted = [this] { afterWindowUp(); };
-            m_window->show();
-        }
-    }
-
-    if (!m_link.connected) {
-        m_port->showMessage(insertMousePrompt().toStdString());
-        closeProgram();
-    }
-
-    // The mouse needs a moment after its collections were opened before it takes reports.
-    std::this_thread::sleep_until(opened + std::chrono::milliseconds(5));
-    m_uploader->uploadSettings();
+    m_sequence->initialise(start == WindowStart::Hidden);
 }
 
 void Program::afterWindowUp()
@@ -218,41 +220,19 @@ void Program::watchPowerEvents()
     new PowerEvents([this] { onPowerEvent(); }, m_window.get());
 }
 
-void Program::closeProgram()
+bool Program::closeSequenceRan() const
 {
-    m_closeRan = true;
-    if (m_services.releaseKeyboard)
-        m_services.releaseKeyboard();
-    if (m_services.releaseAltKeys)
-        m_services.releaseAltKeys();
-    m_tray->removeTrayIcon();
-    m_uploader->sendReleaseReport();
-    endProgram();
+    return m_sequence->closeSequenceRan();
 }
 
-void Program::endProgram()
+void Program::closeProgram()
 {
-    if (ended())
-        return;
-    if (m_services.releaseKeyboard)
-        m_services.releaseKeyboard();
-    m_window->endWindow();
-    if (m_services.programEnded)
-        m_services.programEnded();
-    else
-        QCoreApplication::exit(0);
+    m_sequence->closeProgram();
 }
 
 void Program::onHidEvent(const HidEvent& event)
 {
-    if (ended())
-        return;
-    // Arrival rescans while the mouse is absent; removal of the mouse's own interface ends the
-    // program without the close sequence (the mouse is gone: nothing to release).
-    if (handleDeviceEvent(event, m_link, *m_services.hid) != DeviceEventAction::Removed)
-        return;
-    m_tray->removeTrayIcon();
-    endProgram();
+    m_sequence->onHidEvent(event);
 }
 
 void Program::restoreWindow(const QByteArray& activationToken)
@@ -270,9 +250,7 @@ void Program::restoreWindow(const QByteArray& activationToken)
 
 void Program::onPowerEvent()
 {
-    // A program whose window has ended is on its way out (or, in the demo, replaced).
-    if (!ended())
-        m_uploader->uploadSettings();
+    m_sequence->onPowerEvent();
 }
 
 } // namespace virevur

@@ -28,6 +28,8 @@
 namespace virevur
 {
 
+class ProgramSequence;
+
 // How the window comes up at the end of the start-up.
 enum class WindowStart {
     Shown,
@@ -103,7 +105,7 @@ public:
     FileDialogs& fileDialogs() { return *m_services.fileDialogs; }
 
     bool ended() const { return m_window->ended(); }
-    bool closeSequenceRan() const { return m_closeRan; }
+    bool closeSequenceRan() const;
 
     // Hooks may be set after construction, before initialise().
     ProgramServices& services() { return m_services; }
@@ -129,7 +131,6 @@ private:
     void startBlinkThread();
     void watchPowerEvents();
     void afterWindowUp();
-    void endProgram();
 
     ProgramPaths m_paths;
     ProgramServices m_services;
@@ -152,7 +153,7 @@ private:
     std::unique_ptr<MainWindowVisibility> m_windowVisibility;
     std::unique_ptr<TrayIconController> m_tray;
     std::unique_ptr<ProfileExchange> m_profileExchange;
-    bool m_closeRan = false;
+    std::unique_ptr<ProgramSequence> m_sequence;
 };
 
 } // namespace virevur

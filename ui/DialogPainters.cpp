@@ -10,10 +10,6 @@ namespace virevur
 
 namespace
 {
-const QColor kItemColour(255, 255, 255);
-const QColor kPointedItemColour(255, 0, 0);
-const QColor kWarningTextColour(255, 0, 0);
-
 QImage blackSurface(QSize size)
 {
     QImage surface(size, QImage::Format_RGB32);
@@ -43,26 +39,13 @@ QImage paintPickerList(PictureSource& pictures, const PickerPictures& names,
 {
     if (geometry.itemWidth <= 0 || geometry.listHeight <= 0)
         return {};
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts)
+        items.push_back(text.toStdString());
     QImage surface = blackSurface(QSize(geometry.itemWidth, geometry.listHeight));
     QPainter painter(&surface);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    {
-        const QImage normal = pictures.picture(QString::fromLatin1(names.normal));
-        if (!normal.isNull())
-            painter.drawImage(QPoint(0, 0), normal);
-    }
-    const int h = geometry.itemHeight;
-    if (hover != 255) {
-        const QImage state = pictures.picture(QString::fromLatin1(held ? names.down : names.over));
-        const SkinEntry band{0, (hover - 1) * h, geometry.itemWidth, h, {}};
-        copyEntryArea(painter, &band, state);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    TextDrawer text(painter, font);
-    for (int i = 1; i <= texts.size(); ++i) {
-        const SkinEntry band{0, (i - 1) * h, geometry.itemWidth, h, {}};
-        text.centred(band, texts[i - 1], i == hover ? kPointedItemColour : kItemColour);
-    }
+    runPaintPlan(painter, pictures, planPickerList(names, geometry, hover, held, items), font);
     painter.end();
     return surface;
 }
@@ -74,20 +57,7 @@ QImage paintWarningDialog(PictureSource& pictures, const std::array<SkinEntry, 3
         return {};
     QImage surface = blackSurface(size);
     QPainter painter(&surface);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    {
-        const QImage normal = pictures.picture(QStringLiteral("warning_normal.jpg"));
-        if (!normal.isNull())
-            painter.drawImage(QPoint(0, 0), normal, QRect(QPoint(0, 0), size));
-    }
-    if (hover == 1 || hover == 2) {
-        const QImage over = pictures.picture(QStringLiteral("warning_over.jpg"));
-        copyEntryArea(painter, &entries[static_cast<std::size_t>(hover - 1)], over);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    TextDrawer text(painter, font);
-    for (const SkinEntry& entry : entries)
-        text.centred(entry, fromUtf8(entry.text), kWarningTextColour);
+    runPaintPlan(painter, pictures, planWarning(entries, size.width(), size.height(), hover), font);
     painter.end();
     return surface;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PaintPlan.h"
 #include "ui/PickerGeometry.h"
 #include "ui/PictureSource.h"
 #include "ui/SkinLayout.h"
@@ -13,19 +14,6 @@
 
 namespace virevur
 {
-
-// The pictures of one kind of picker list, by file name in the skin folder.
-struct PickerPictures {
-    const char* normal;
-    const char* over;
-    const char* down;
-    const char* mask;
-};
-inline constexpr PickerPictures kMainPickerPictures{"menu_normal.jpg", "menu_over.jpg",
-                                                    "menu_down.jpg", "menu_mask.jpg"};
-inline constexpr PickerPictures kSubPickerPictures{
-    "advanced menu_normal.jpg", "advanced menu_over.jpg", "advanced menu_down.jpg",
-    "advanced menu_mask.jpg"};
 
 // The font of the picker lists: the main window's ("宋体", 10 points).
 QFont pickerFont();

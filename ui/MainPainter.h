@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/MainPaintState.h"
+#include "ui/PaintPlan.h"
 #include "ui/PictureSource.h"
 #include "ui/SkinLayout.h"
 
@@ -18,6 +19,9 @@ namespace virevur
 // The entry of the main page that shows button slot n (1..7) is this plus n; the activation
 // prompt blinks it with the status line.
 inline constexpr int kPromptButtonEntryBase = 68;
+
+// The program's own texts of the main window in the language the program speaks.
+MainWindowTexts mainWindowTexts();
 
 // The status line: "驱动运行中..." while the driver runs, otherwise the activation prompt with the
 // button number shown or blanked by the blink phase.

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/AboutDlg.h"
+#include "ui/PaintStateSnapshot.h"
 #include "ui/SkinImages.h"
 
 #include <QApplication>
@@ -127,23 +128,7 @@ void ZERA_VidurDlg::fitWindow()
 
 MainPaintState ZERA_VidurDlg::paintState()
 {
-    MainPaintState state;
-    state.page = m_flags.currentPage;
-    state.mainHover = m_pointer.mainHover();
-    state.colorHover = m_pointer.colorHover();
-    state.advancedHover = m_pointer.advancedHover();
-    state.pointerDown = m_pointer.pointerDown();
-    {
-        std::lock_guard lock(m_model.settingsLock);
-        state.currentProfile = m_model.currentProfile;
-        state.settings = m_model.workingSettings;
-        state.companions = m_model.companions;
-    }
-    state.driverEngaged = m_flags.driverEngaged;
-    state.blinkButton = m_flags.blinkButton;
-    state.blinkOn = m_flags.blinkOn;
-    state.ledPreviewDark = m_flags.ledPreviewDark;
-    state.ledPreviewLevel = m_flags.ledPreviewLevel;
+    MainPaintState state = snapshotPaintState(m_pointer, m_flags, m_model);
     if (hooks.fillMacroState)
         hooks.fillMacroState(state);
     return state;

@@ -82,42 +82,13 @@ QRegion buildMaskShape(const QImage& mask)
         mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32
             ? mask
             : mask.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-
-    // Rows are cut into runs of dark pixels; consecutive rows with the same runs form one band.
-    // The rectangles come out sorted by y then x, never overlapping and never touching
-    // sideways, which is the form QRegion::setRects takes without further work.
+    const std::vector<MaskRect> runs =
+        maskShapeRects(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+                       image.height(), image.bytesPerLine() / 4);
     std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> bandRuns; // [start, end) of the open band
-    std::vector<std::pair<int, int>> rowRuns;
-    int bandTop = 0;
-    auto closeBand = [&](int bottom) {
-        for (const auto& [start, end] : bandRuns)
-            rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
-    };
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        rowRuns.clear();
-        int x = 0;
-        while (x < width) {
-            while (x < width && isLightMaskPixel(row[x]))
-                ++x;
-            if (x == width)
-                break;
-            const int start = x;
-            while (x < width && !isLightMaskPixel(row[x]))
-                ++x;
-            rowRuns.emplace_back(start, x);
-        }
-        if (y == 0 || rowRuns != bandRuns) {
-            closeBand(y);
-            bandRuns.swap(rowRuns);
-            bandTop = y;
-        }
-    }
-    closeBand(height);
-
+    rects.reserve(runs.size());
+    for (const MaskRect& r : runs)
+        rects.emplace_back(r.x, r.y, r.width, r.height);
     QRegion region;
     if (!rects.empty())
         region.setRects(rects.data(), static_cast<int>(rects.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/MaskShapeRects.h"
 #include "ui/PickerGeometry.h"
 #include "ui/SkinLayout.h"
 
@@ -70,16 +71,8 @@ private:
     std::vector<Preload> m_preloads;
 };
 
-// The dark-pixel rule of window masks: a pixel is light (cut out of the shape) when its red,
-// green and blue values are all above 100; any channel at 100 or below keeps it.
-inline bool isLightMaskPixel(QRgb pixel)
-{
-    return qRed(pixel) > 100 && qGreen(pixel) > 100 && qBlue(pixel) > 100;
-}
-
 // The shape of a window from its mask picture: the rectangle (0, 0)–(width, height) minus every
-// light pixel, so 101,101,101 is cut and 100,255,255 kept. Built from runs of dark pixels per
-// row (rows with the same runs share one band), not one region operation per pixel. A null
+// light pixel, so 101,101,101 is cut and 100,255,255 kept, built from maskShapeRects. A null
 // image gives an empty region.
 QRegion buildMaskShape(const QImage& mask);
 

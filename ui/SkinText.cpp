@@ -1,46 +1,42 @@
 #include "ui/SkinText.h"
 
+#include <map>
+
 namespace virevur
 {
 
-void copyEntryArea(QPainter& painter, const SkinEntry* entry, const QImage& source)
+void runPaintPlan(QPainter& painter, PictureSource& pictures, const PaintPlan& plan,
+                  const QFont& font)
 {
-    if (!entry || entry->width <= 0 || entry->height <= 0 || source.isNull())
-        return;
-    const QRect area(entry->x, entry->y, entry->width, entry->height);
-    painter.drawImage(area, source, area);
-}
-
-TextDrawer::TextDrawer(QPainter& painter, const QFont& font) : m_painter(painter), m_metrics(font)
-{
-    m_painter.setFont(font);
-}
-
-void TextDrawer::centred(const SkinEntry& entry, const QString& text, const QColor& colour)
-{
-    if (text.isEmpty())
-        return;
-    const int width = m_metrics.horizontalAdvance(text);
-    const int x = entry.x + (entry.width - width) / 2;
-    draw(x, centredY(entry), text, colour);
-}
-
-void TextDrawer::leftAligned(const SkinEntry& entry, const QString& text, const QColor& colour)
-{
-    if (text.isEmpty())
-        return;
-    draw(entry.x + 5, centredY(entry), text, colour);
-}
-
-int TextDrawer::centredY(const SkinEntry& entry) const
-{
-    return entry.y + (entry.height - m_metrics.height()) / 2;
-}
-
-void TextDrawer::draw(int x, int y, const QString& text, const QColor& colour)
-{
-    m_painter.setPen(colour);
-    m_painter.drawText(QPoint(x, y + m_metrics.ascent()), text);
+    // The source's reference lasts only until its next call: keep a (shared) copy of each.
+    std::map<std::string, QImage> taken;
+    auto picture = [&](const std::string& name) -> const QImage& {
+        auto found = taken.find(name);
+        if (found == taken.end())
+            found = taken.emplace(name, pictures.picture(QString::fromStdString(name))).first;
+        return found->second;
+    };
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const PictureCopy& copy : plan.copies) {
+        const QImage& source = picture(copy.picture);
+        if (source.isNull())
+            continue;
+        if (copy.wholePicture)
+            painter.drawImage(QPoint(copy.x, copy.y), source);
+        else
+            painter.drawImage(QRect(copy.x, copy.y, copy.width, copy.height), source,
+                              QRect(copy.sourceX, copy.sourceY, copy.width, copy.height));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const TextPlacement& text : plan.texts) {
+        const QString string = fromUtf8(text.text);
+        painter.setPen(QColor(text.colour.red, text.colour.green, text.colour.blue));
+        const int x = text.left(metrics.horizontalAdvance(string));
+        const int y = text.top(metrics.height());
+        painter.drawText(QPoint(x, y + metrics.ascent()), string);
+    }
 }
 
 } // namespace virevur

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/TrayIconController.h"
+#include "device/DeviceLink.h"
+#include "device/RuntimeFlags.h"
+#include "device/SettingsUploader.h"
+#include "platform/Clock.h"
+#include "platform/DataPaths.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/FileDialogs.h"
+#include "platform/Hid.h"
+#include "platform/InputSynth.h"
+#include "platform/KeyboardCapture.h"
+#include "platform/Shell.h"
+#include "platform/TimeOfDayClock.h"
+#include "platform/TrayIcon.h"
+#include "profiles/ProfileStore.h"
+#include "profiles/SettingsModel.h"
+#include "ui/SkinLayout.h"
+#include "ui/win32/Win32MainWindow.h"
+#include "ui/win32/Win32Pictures.h"
+#include "ui/win32/Win32WindowPort.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace virevur
+{
+
+class DriverThread;
+class IndicatorThreads;
+class MacroEditor;
+class MacroRecorder;
+class MacroTable;
+class ProgramSequence;
+class ProfileDriverServices;
+class ProfileExchange;
+class MouseChangeNotifier;
+class WindowsPowerEvents;
+
+// How the window comes up at the end of the start-up.
+enum class Win32WindowStart { Shown, Hidden };
+
+// The platform pieces the Win32 program runs on. Required: hid, input, shell, clock. The others
+// are the desktop's pieces; one left out is done without (no tray: hiding minimises; no file
+// dialogs: the import and export entries do nothing; no keyboard capture: no recording; no
+// notifier: changes made on the mouse while the window is out of sight are not told).
+struct Win32ProgramServices {
+    HidBackend* hid = nullptr;
+    InputSynth* input = nullptr;
+    Shell* shell = nullptr;
+    Clock* clock = nullptr;
+    TrayIcon* trayIcon = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    DesktopNotifier* notifier = nullptr;
+    std::unique_ptr<KeyboardCapture> keyboardCapture;
+    // Runs once the window has ended (close sequence or unplug). Unset: the message loop ends.
+    std::function<void()> programEnded;
+    // Suspend and resume: the settings are uploaded again (the machine's notifications).
+    bool watchPower = true;
+};
+
+// The Win32 program: everything the main window controls for the life of the process, the
+// start-up sequence, the close sequence and the device and power events, wired to the Win32
+// window. Window thread (the thread that made it runs the message loop).
+class Win32Program
+{
+public:
+    Win32Program(ProgramPaths paths, Win32ProgramServices services);
+    ~Win32Program();
+    Win32Program(const Win32Program&) = delete;
+    Win32Program& operator=(const Win32Program&) = delete;
+
+    // Start-up in its fixed order; false when it ended the program (missing skin file, no
+    // mouse, a window the system would not make).
+    bool initialise(Win32WindowStart start = Win32WindowStart::Shown);
+    // Alt releases, tray icon removed, release report when the mouse is open, window ended.
+    void closeProgram();
+    // A second start asks the running window back (at its normal size).
+    void restoreWindow();
+    bool ended() const;
+    // Whether the end came through the close sequence (not an unplug).
+    bool closeSequenceRan() const;
+    Win32ProgramServices& services() { return m_services; }
+
+    Win32MainWindow& window() { return *m_window; }
+    Win32WindowPort& windowPort() { return *m_port; }
+    TrayIconController& tray() { return *m_tray; }
+    SettingsModel& model() { return m_model; }
+    ProfileStore& store() { return m_store; }
+    RuntimeFlags& flags() { return m_flags; }
+    const SkinLayout& layout() const { return m_layout; }
+    MacroTable& macros() { return *m_macros; }
+    MacroEditor& macroEditor() { return *m_macroEditor; }
+    const ProgramPaths& paths() const { return m_paths; }
+    DeviceLink& link() { return m_link; }
+
+    // The message loop of the window thread, until the program ends; returns the exit code.
+    static int runMessageLoop();
+
+private:
+    class WindowVisibility;
+    void fillMacroState(MainPaintState& state) const;
+
+    ProgramPaths m_paths;
+    Win32ProgramServices m_services;
+    SettingsModel m_model;
+    ProfileStore m_store;
+    RuntimeFlags m_flags;
+    DeviceLink m_link;
+    SkinLayout m_layout;
+    Win32Pictures m_pictures;
+    std::unique_ptr<Win32WindowPort> m_port;
+    std::unique_ptr<Win32MainWindow> m_window;
+    std::unique_ptr<SettingsUploader> m_uploader;
+    std::unique_ptr<WindowVisibility> m_visibility;
+    std::unique_ptr<TrayIconController> m_tray;
+    std::unique_ptr<FileDialogs> m_noFileDialogs;
+    std::unique_ptr<ProfileExchange> m_profileExchange;
+    std::unique_ptr<MacroTable> m_macros;
+    std::unique_ptr<MacroEditor> m_macroEditor;
+    std::unique_ptr<IndicatorThreads> m_indicators;
+    std::unique_ptr<ProfileDriverServices> m_driverServices;
+    std::unique_ptr<DriverThread> m_driver;
+    std::unique_ptr<MouseChangeNotifier> m_changeNotifier;
+    std::unique_ptr<WindowsPowerEvents> m_power;
+    SystemTimeOfDayClock m_timeOfDay;
+    std::unique_ptr<MacroRecorder> m_recorder; // holds the keyboard capture while recording
+    std::unique_ptr<ProgramSequence> m_sequence;
+    bool m_windowEnded = false;
+};
+
+} // namespace virevur

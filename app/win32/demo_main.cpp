@@ -1,0 +1,98 @@
+// virevur-demo.exe: the program on a simulated mouse, with a window that plays the mouse: its
+// buttons click the mouse's buttons, unplug and plug it in, and its log shows every
+// configuration report the program sent. Uses the same data files as virevur.exe.
+#include "app/win32/DemoControlWindow.h"
+#include "app/win32/Win32Program.h"
+#include "platform/ProcessPaths.h"
+#include "platform/fake/SimulatedMouse.h"
+#include "platform/windows/NamedMutexInstance.h"
+#include "platform/windows/WindowsClock.h"
+#include "platform/windows/WindowsInputSynth.h"
+#include "platform/windows/WindowsShell.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace virevur;
+
+namespace
+{
+constexpr int kControlsGap = 8;
+} // namespace
+
+int main()
+{
+    NamedMutexInstance guard;
+    if (!guard.acquire()) {
+        if (HWND running = FindWindowW(nullptr, L"Virevur"))
+            ShowWindow(running, SW_RESTORE);
+        return 0;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    SimulatedMouse mouse;
+    WindowsInputSynth input;
+    WindowsShell shell;
+    WindowsClock clock;
+    DemoControlWindow controls(mouse);
+    const ProgramPaths paths = programPathsForProcess();
+
+    // Unplugging the mouse ends the program (its window goes) and leaves the control window;
+    // replugging starts the program again. Every run's objects stay alive until the process
+    // ends, since their worker threads are never joined.
+    std::vector<std::unique_ptr<Win32Program>> runs;
+    std::function<bool()> startProgram = [&]() -> bool {
+        Win32ProgramServices services;
+        services.hid = &mouse;
+        services.input = &input;
+        services.shell = &shell;
+        services.clock = &clock;
+        runs.push_back(std::make_unique<Win32Program>(paths, std::move(services)));
+        Win32Program& program = *runs.back();
+        program.services().programEnded = [&program, &mouse, &controls] {
+            if (program.closeSequenceRan() || mouse.plugged() || !controls.hwnd()) {
+                PostQuitMessage(0);
+                return;
+            }
+            controls.noteProgramEnded();
+        };
+        return program.initialise();
+    };
+    controls.onReplug = [&] {
+        // A running program rescans on its own; only an ended one is started again.
+        if (runs.empty() || runs.back()->ended())
+            startProgram();
+    };
+    controls.onClosed = [&] {
+        // Without the program's window there is nothing left to show.
+        if (runs.empty() || runs.back()->ended())
+            PostQuitMessage(0);
+    };
+
+    if (!startProgram())
+        ExitProcess(0);
+    // Right of the program's window, where it covers none of the page; where the screen is
+    // too narrow for both side by side, the program's window moves left to make room.
+    HWND main = runs.back()->window().hwnd();
+    RECT window{0, 0, 0, 0};
+    GetWindowRect(main, &window);
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int overflow = window.right + kControlsGap + DemoControlWindow::kWidth - work.right;
+    if (overflow > 0) {
+        const int shift = std::min<int>(overflow, window.left - work.left);
+        if (shift > 0) {
+            SetWindowPos(main, nullptr, window.left - shift, window.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            OffsetRect(&window, -shift, 0);
+        }
+    }
+    controls.create(window.right + kControlsGap, window.top);
+    const int status = Win32Program::runMessageLoop();
+    ExitProcess(static_cast<UINT>(status));
+}
