@@ -1,4 +1,5 @@
 #include "ui/PaintPlan.h"
+#include "tests/ui/TinyLayout.h"
 #include "ui/MaskShapeRects.h"
 
 #include <gtest/gtest.h>
@@ -7,32 +8,12 @@
 #include <random>
 
 using namespace virevur;
+using virevur::test::cellEntry;
+using virevur::test::kCell;
+using virevur::test::tinyLayout;
 
 namespace
 {
-
-constexpr int kCell = 20;
-
-SkinEntry cellEntry(int cell)
-{
-    return {(cell % 10) * kCell, (cell / 10) * kCell, kCell, kCell, {}};
-}
-
-// Every entry a 20 × 20 cell of a 10-column grid: main entry i in cell i, colour entries from
-// cell 20, advanced entries from cell 40.
-SkinLayout gridLayout()
-{
-    SkinLayout layout;
-    for (int i = 0; i < 80; ++i)
-        layout.mainEntries[static_cast<std::size_t>(i)] = cellEntry(i);
-    for (int j = 0; j < 12; ++j)
-        layout.colorEntries[static_cast<std::size_t>(j)] = cellEntry(20 + j);
-    for (int j = 0; j < 14; ++j)
-        layout.advancedEntries[static_cast<std::size_t>(j)] = cellEntry(40 + j);
-    for (int c = 1; c < 55; ++c)
-        layout.functionNames[static_cast<std::size_t>(c)] = "fn" + std::to_string(c);
-    return layout;
-}
 
 MainPaintState baseline()
 {
@@ -92,7 +73,7 @@ TEST_P(MainPagePlan, CellShowsTheRightPicture)
     MainPaintState state = baseline();
     if (c.change)
         c.change(state);
-    EXPECT_EQ(pictureOfCell(planMainPage(gridLayout(), state), c.cell), c.picture);
+    EXPECT_EQ(pictureOfCell(planMainPage(tinyLayout(), state), c.cell), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,14 +141,14 @@ TEST(MainPagePlanKnob, SitsSevenPixelsRightOfItsStopFromTheKnobsCorner)
 {
     MainPaintState state = baseline();
     state.companions.dpiChoice[1] = 52; // level 1, step 2
-    const PaintPlan plan = planMainPage(gridLayout(), state);
+    const PaintPlan plan = planMainPage(tinyLayout(), state);
     const SkinEntry stop = cellEntry(52);
     const PictureCopy knob{"dpi_slider.jpg", stop.x + 7, stop.y, 0, 0, kCell, kCell, false};
     EXPECT_NE(std::find(plan.copies.begin(), plan.copies.end(), knob), plan.copies.end());
 
     // A choice outside the level's own stops draws no knob for it.
     state.companions.dpiChoice = {60, 0, 0, 0};
-    const PaintPlan stale = planMainPage(gridLayout(), state);
+    const PaintPlan stale = planMainPage(tinyLayout(), state);
     EXPECT_EQ(std::count_if(stale.copies.begin(), stale.copies.end(),
                             [](const PictureCopy& c) { return c.picture == "dpi_slider.jpg"; }),
               0);
@@ -175,7 +156,7 @@ TEST(MainPagePlanKnob, SitsSevenPixelsRightOfItsStopFromTheKnobsCorner)
 
 TEST(MainPagePlanTexts, StatusLineLabelsAndReadout)
 {
-    const SkinLayout layout = gridLayout();
+    const SkinLayout layout = tinyLayout();
     MainPaintState state = baseline();
     state.driverEngaged = false;
     state.blinkButton = 4;
