@@ -5,6 +5,7 @@
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
+#include "macros/KeyMessage.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroRecorder.h"
@@ -332,6 +333,10 @@ bool Win32Program::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         result = 0;
         return true;
     }
+    if (message == kPreTranslateMessage) {
+        result = preTranslate(*reinterpret_cast<const MSG*>(lParam)) ? 1 : 0;
+        return true;
+    }
     // The advanced page's controls, its menu's commands and every owner-drawn menu item.
     if (m_editorPage &&
         m_editorPage->handleMessage(m_window->hwnd(), message, wParam, lParam, result))
@@ -343,6 +348,28 @@ bool Win32Program::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return true;
     }
     return false;
+}
+
+bool Win32Program::preTranslate(const MSG& message)
+{
+    HWND hwnd = m_window->hwnd();
+    if (!hwnd || (message.hwnd != hwnd && !IsChild(hwnd, message.hwnd)))
+        return false;
+    if (message.message == WM_RBUTTONUP && message.hwnd != hwnd &&
+        m_flags.currentPage == UiPage::Advanced && m_editorPage &&
+        !(m_recorder && m_recorder->recording())) {
+        // The control still gets its release afterwards.
+        m_editorPage->openEventMenu(message.pt);
+        return false;
+    }
+    // Key presses and releases only, as the Qt window sees them: a typed character (WM_CHAR) is
+    // not a key, and a lower-case y carries F10's number there.
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP &&
+        message.message != WM_SYSKEYDOWN && message.message != WM_SYSKEYUP)
+        return false;
+    // The key kinds carry their message numbers.
+    const auto kind = static_cast<KeyMessage::Kind>(message.message);
+    return keyRuleConsumes({kind, static_cast<std::uint32_t>(message.wParam)});
 }
 
 void Win32Program::openSystemMenu(POINT screen)
@@ -406,6 +433,12 @@ int Win32Program::runMessageLoop()
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (message.hwnd) {
+            HWND top = GetAncestor(message.hwnd, GA_ROOT);
+            if (top &&
+                SendMessageW(top, kPreTranslateMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0)
+                continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

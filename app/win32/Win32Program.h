@@ -112,7 +112,15 @@ public:
     HICON icon() const { return m_icon; }
 
     // The message loop of the window thread, until the program ends; returns the exit code.
+    // Each message is first shown to the top-level window it is for, as kPreTranslateMessage
+    // (lParam: the MSG); an answer other than 0 consumes it.
     static int runMessageLoop();
+    static constexpr UINT kPreTranslateMessage = WM_APP + 4;
+    // The main window's look at a message of its own or of one of its controls before dispatch:
+    // a right-button release on a control of the advanced page opens the event menu (no
+    // recording running; the window's own releases it handles itself), and the general key rule
+    // consumes Enter and Escape presses and F10. True: consumed.
+    bool preTranslate(const MSG& message);
 
 private:
     class WindowVisibility;

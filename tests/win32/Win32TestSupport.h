@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -60,6 +61,23 @@ inline std::wstring windowText(HWND window)
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// The windows of the icons in the notification area. Wine keeps each icon in a window of its
+// own: a child of its own tray window where the X server has no tray (the test run's Xvfb has
+// none), a top-level window docked into the X tray where there is one.
+inline std::set<HWND> trayIconWindows()
+{
+    std::set<HWND> icons;
+    const auto collect = [](HWND window, LPARAM found) -> BOOL {
+        if (IsWindowVisible(window) && className(window) == L"__winex11_tray_icon")
+            reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+        return TRUE;
+    };
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&icons));
+    if (const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr))
+        EnumChildWindows(tray, collect, reinterpret_cast<LPARAM>(&icons));
+    return icons;
 }
 
 // The visible dialog box (class #32770) of this process owned by owner, if any.
