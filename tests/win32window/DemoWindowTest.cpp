@@ -392,6 +392,35 @@ TEST_F(DemoWindow, HideLeavesAnIconInTheTrayWhoseDoubleClickBringsTheWindowBack)
         << "the icon stays after the window came back";
 }
 
+TEST_F(DemoWindow, TheTrayMenusShowEntryBringsTheWindowBack)
+{
+    const std::set<HWND> before = test::trayIconWindows();
+    click(centreOf(m_rect, s_layout.mainEntries[13]));
+    ASSERT_TRUE(waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5)));
+    HWND icon = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const HWND window : test::trayIconWindows())
+                if (!before.contains(window))
+                    icon = window;
+            return icon != nullptr;
+        },
+        std::chrono::seconds(5)));
+
+    RECT area;
+    GetWindowRect(icon, &area);
+    test::clickAt(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
+                  MOUSEEVENTF_RIGHTDOWN);
+    ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
+        << "no tray menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tapKeys({VK_DOWN, VK_RETURN}); // the first entry: show
+    EXPECT_TRUE(waitFor([] { return IsWindowVisible(s_window) && !IsIconic(s_window); },
+                        std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitFor([&] { return !test::trayIconWindows().contains(icon); }, std::chrono::seconds(5)));
+}
+
 TEST_F(DemoWindow, TheEventMenuInsertsEventsAndAnEditedDelayIsSaved)
 {
     HWND events = openAdvancedPageWithNewMacro(L"Click");
