@@ -5,13 +5,26 @@
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
 #include "driver/ProfileDriverServices.h"
+#include "macros/KeyMessage.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroTable.h"
+#include "macros/OwnerDrawnMenu.h"
 #include "platform/Unicode.h"
+#include "platform/windows/HookKeyboardCapture.h"
+#include "platform/windows/Win32BalloonNotifier.h"
+#include "platform/windows/Win32FileDialogs.h"
+#include "platform/windows/Win32TrayIcon.h"
 #include "platform/windows/WindowsPowerEvents.h"
 #include "profiles/ProfileExchange.h"
+#include "ui/win32/AboutBox.h"
+#include "ui/win32/CWyxMenu.h"
+#include "ui/win32/MacroEditorPage.h"
+#include "ui/win32/ProgramMessageBox.h"
+#include "ui/win32/ResourceIds.h"
+#include "ui/win32/SystemMenu.h"
+#include "ui/win32/Win32Controls.h"
 
 #include <chrono>
 #include <mutex>
@@ -36,15 +49,30 @@ std::wstring programName()
     return std::filesystem::path(path).stem().wstring();
 }
 
-// Where no file dialogs are wired in: every dialog is cancelled, which changes nothing.
-class NoFileDialogs final : public FileDialogs
+// The common dialogs, modal to the main window as it is when one opens (it is made after the
+// pieces that ask for dialogs).
+class MainWindowFileDialogs final : public FileDialogs
 {
 public:
-    std::optional<std::filesystem::path> choose(const FileDialogRequest&) override
+    explicit MainWindowFileDialogs(const Win32MainWindow& window) : m_window(window) {}
+
+    std::optional<std::filesystem::path> choose(const FileDialogRequest& request) override
     {
-        return std::nullopt;
+        return Win32FileDialogs(m_window.hwnd()).choose(request);
     }
+
+private:
+    const Win32MainWindow& m_window;
 };
+
+// The program's icon from the executable; the system's application icon where it carries none
+// (test programs).
+HICON loadProgramIcon()
+{
+    if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VIREVUR)))
+        return icon;
+    return LoadIconW(nullptr, IDI_APPLICATION);
+}
 
 } // namespace
 
@@ -86,11 +114,21 @@ private:
 
 Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
     : m_paths(std::move(paths)), m_services(std::move(services)),
-      m_store(m_model, m_paths.configPath), m_pictures(m_paths.skinsDir),
+      m_store(m_model, m_paths.configPath), m_pictures(m_paths.skinsDir), m_icon(loadProgramIcon()),
+      m_colours(std::make_unique<win32::ControlColours>()),
+      m_eventMenu(std::make_unique<win32::CWyxMenu>(m_colours->font())),
+      m_trayMenu(std::make_unique<win32::CWyxMenu>(m_colours->font())),
       m_macros(std::make_unique<MacroTable>())
 {
     m_port = std::make_unique<Win32WindowPort>(programName());
     m_window = std::make_unique<Win32MainWindow>(m_layout, m_store, m_flags, m_pictures);
+    // Message boxes in the program's own look: its font shows the Chinese prompts.
+    m_port->presentMessage = [this](const std::wstring&, const std::wstring& text) {
+        win32::showProgramMessage(
+            m_window->ended() ? nullptr : m_window->hwnd(),
+            utf16ToUtf8(
+                std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size())));
+    };
     m_uploader =
         std::make_unique<SettingsUploader>(m_store, m_link, *m_services.hid, m_flags, *m_port);
 
@@ -110,23 +148,46 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
     };
     hooks.closeProgram = [this] { closeProgram(); };
     hooks.fillMacroState = [this](MainPaintState& state) { fillMacroState(state); };
-    hooks.message = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message != kRunTasksMessage)
-            return false;
-        m_port->runTasks();
-        result = 0;
-        return true;
+    hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        return windowMessage(message, wParam, lParam, result);
+    };
+    hooks.openSystemMenu = [this](POINT screen) { openSystemMenu(screen); };
+    hooks.showAboutBox = [this] {
+        if (HWND hwnd = m_window->hwnd())
+            win32::CAboutDlg(hwnd, m_icon).run();
     };
     m_store.uploadHook = [this] { m_uploader->uploadSettings(); };
 
+    if (!m_services.trayIcon) {
+        m_ownTrayIcon = std::make_unique<Win32TrayIcon>(m_icon);
+        m_services.trayIcon = m_ownTrayIcon.get();
+        if (!m_services.notifier) {
+            m_ownNotifier = std::make_unique<Win32BalloonNotifier>(*m_ownTrayIcon);
+            m_services.notifier = m_ownNotifier.get();
+        }
+    }
     m_visibility = std::make_unique<WindowVisibility>(*m_window);
+    // The owner-drawn tray menu at the pointer; the notification area wants the owner in front
+    // first, or the menu stays open when the user clicks elsewhere. The chosen command comes
+    // back to the main window as WM_COMMAND (windowMessage).
+    m_visibility->trayMenu = [this] {
+        HWND hwnd = m_window->hwnd();
+        if (m_window->ended() || !hwnd)
+            return 0;
+        POINT at{0, 0};
+        GetCursorPos(&at);
+        SetForegroundWindow(hwnd);
+        m_trayMenu->trackSubMenu(0, at, hwnd);
+        PostMessageW(hwnd, WM_NULL, 0, 0);
+        return 0;
+    };
     m_tray = std::make_unique<TrayIconController>(*m_visibility, m_services.trayIcon);
     m_tray->closeProgram = [this] { closeProgram(); };
     hooks.addTrayIcon = [this] { m_tray->addTrayIcon(); };
 
     if (!m_services.fileDialogs) {
-        m_noFileDialogs = std::make_unique<NoFileDialogs>();
-        m_services.fileDialogs = m_noFileDialogs.get();
+        m_ownFileDialogs = std::make_unique<MainWindowFileDialogs>(*m_window);
+        m_services.fileDialogs = m_ownFileDialogs.get();
     }
     m_profileExchange = std::make_unique<ProfileExchange>(m_store, *m_services.fileDialogs, *m_port,
                                                           m_paths.appDir);
@@ -146,12 +207,27 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
     hooks.advancedAction = [this](int entry) { m_macroEditor->pageButton(entry); };
     hooks.fillMacroList = [this] { m_macroEditor->refreshMacroList(); };
     hooks.endMacroEdit = [this] { m_macroEditor->endDelayEdit(); };
+    hooks.advancedControls = [this](bool create) {
+        if (!m_editorPage)
+            return;
+        if (create)
+            m_editorPage->createControls();
+        else
+            m_editorPage->destroyControls();
+    };
+    // The event list's menu, not while a recording runs (a right click then belongs to it).
+    hooks.openEventMenu = [this](POINT screen) {
+        if (m_editorPage && !(m_recorder && m_recorder->recording()))
+            m_editorPage->openEventMenu(screen);
+    };
     m_store.restoreMacrosHook = [this] {
         m_macroEditor->restoreDefaultMacros(m_paths.skinsDir / "defMacro.dat");
     };
 
-    // Recording, where a keyboard capture is wired in (the low-level keyboard hook).
-    if (m_services.keyboardCapture) {
+    // Recording through the low-level keyboard hook, unless another capture is given.
+    if (!m_services.keyboardCapture)
+        m_services.keyboardCapture = std::make_unique<HookKeyboardCapture>(m_timeOfDay);
+    {
         m_recorder = std::make_unique<MacroRecorder>(*m_macros, *m_macroEditor,
                                                      *m_services.keyboardCapture, m_timeOfDay);
         m_macroEditor->toggleRecording = [this] { m_recorder->toggleRecording(); };
@@ -170,11 +246,19 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
         if (m_sequence->ended())
             return;
         if (m_window->createWindow(m_paths.skinsDir / "main_mask.jpg"))
-            m_port->attach(m_window->hwnd());
+            windowMade();
         else
             m_sequence->endProgram();
     };
     steps.loadMacros = [this] { loadMacroFile(*m_macros, m_paths.macroPath, *m_port); };
+    steps.loadEventMenu = [this] {
+        m_eventMenu->loadMenu(eventListMenuResource());
+        m_eventMenu->makeOwnerDrawn();
+    };
+    steps.loadTrayMenu = [this] {
+        m_trayMenu->loadMenu(trayMenuResource());
+        m_trayMenu->makeOwnerDrawn();
+    };
     steps.macrosLoaded = [this] { m_macroEditor->initialiseSelectedLine(); };
     steps.showWindow = [this](bool hidden) {
         if (hidden)
@@ -228,7 +312,78 @@ Win32Program::~Win32Program()
     m_driver.reset();
     // The keyboard goes back before anything it delivers to is gone.
     m_recorder.reset();
+    m_services.keyboardCapture.reset();
+    m_editorPage.reset();
     m_port->detach();
+}
+
+void Win32Program::windowMade()
+{
+    HWND hwnd = m_window->hwnd();
+    m_port->attach(hwnd);
+    win32::appendAboutEntry(hwnd);
+    m_editorPage = std::make_unique<win32::MacroEditorPage>(*m_macroEditor, hwnd, m_layout,
+                                                            *m_eventMenu, *m_colours);
+}
+
+bool Win32Program::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == kRunTasksMessage) {
+        m_port->runTasks();
+        result = 0;
+        return true;
+    }
+    if (message == kPreTranslateMessage) {
+        result = preTranslate(*reinterpret_cast<const MSG*>(lParam)) ? 1 : 0;
+        return true;
+    }
+    // The advanced page's controls, its menu's commands and every owner-drawn menu item.
+    if (m_editorPage &&
+        m_editorPage->handleMessage(m_window->hwnd(), message, wParam, lParam, result))
+        return true;
+    // The tray menu's commands (a menu's WM_COMMAND: no control, no notification code).
+    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 &&
+        m_tray->onCommand(LOWORD(wParam))) {
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+bool Win32Program::preTranslate(const MSG& message)
+{
+    HWND hwnd = m_window->hwnd();
+    if (!hwnd || (message.hwnd != hwnd && !IsChild(hwnd, message.hwnd)))
+        return false;
+    if (message.message == WM_RBUTTONUP && message.hwnd != hwnd &&
+        m_flags.currentPage == UiPage::Advanced && m_editorPage &&
+        !(m_recorder && m_recorder->recording())) {
+        // The control still gets its release afterwards.
+        m_editorPage->openEventMenu(message.pt);
+        return false;
+    }
+    // Key presses and releases only, as the Qt window sees them: a typed character (WM_CHAR) is
+    // not a key, and a lower-case y carries F10's number there.
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP &&
+        message.message != WM_SYSKEYDOWN && message.message != WM_SYSKEYUP)
+        return false;
+    // The key kinds carry their message numbers.
+    const auto kind = static_cast<KeyMessage::Kind>(message.message);
+    return keyRuleConsumes({kind, static_cast<std::uint32_t>(message.wParam)});
+}
+
+void Win32Program::openSystemMenu(POINT screen)
+{
+    HWND hwnd = m_window->hwnd();
+    HMENU menu = hwnd ? GetSystemMenu(hwnd, FALSE) : nullptr;
+    if (!menu)
+        return;
+    const int command = static_cast<int>(
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                       screen.x, screen.y, 0, hwnd, nullptr));
+    // As the system runs a command chosen from its own menu: a WM_SYSCOMMAND to the window.
+    if (command != 0)
+        PostMessageW(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 
 void Win32Program::fillMacroState(MainPaintState& state) const
@@ -278,6 +433,12 @@ int Win32Program::runMessageLoop()
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (message.hwnd) {
+            HWND top = GetAncestor(message.hwnd, GA_ROOT);
+            if (top &&
+                SendMessageW(top, kPreTranslateMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0)
+                continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

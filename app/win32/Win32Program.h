@@ -38,14 +38,23 @@ class ProfileDriverServices;
 class ProfileExchange;
 class MouseChangeNotifier;
 class WindowsPowerEvents;
+class Win32TrayIcon;
+class Win32BalloonNotifier;
+
+namespace win32
+{
+class ControlColours;
+class CWyxMenu;
+class MacroEditorPage;
+} // namespace win32
 
 // How the window comes up at the end of the start-up.
 enum class Win32WindowStart { Shown, Hidden };
 
 // The platform pieces the Win32 program runs on. Required: hid, input, shell, clock. The others
-// are the desktop's pieces; one left out is done without (no tray: hiding minimises; no file
-// dialogs: the import and export entries do nothing; no keyboard capture: no recording; no
-// notifier: changes made on the mouse while the window is out of sight are not told).
+// are the desktop's pieces; one left out is the Win32 one the program makes itself: the tray
+// icon (Shell_NotifyIconW), its balloons as notifier (only with that tray icon), the common file
+// dialogs owned by the main window, the low-level keyboard hook for recording.
 struct Win32ProgramServices {
     HidBackend* hid = nullptr;
     InputSynth* input = nullptr;
@@ -95,13 +104,30 @@ public:
     MacroEditor& macroEditor() { return *m_macroEditor; }
     const ProgramPaths& paths() const { return m_paths; }
     DeviceLink& link() { return m_link; }
+    // The advanced page's controls and event menu (once the window exists) and the tray menu.
+    win32::MacroEditorPage* editorPage() { return m_editorPage.get(); }
+    win32::CWyxMenu& eventMenu() { return *m_eventMenu; }
+    win32::CWyxMenu& trayMenu() { return *m_trayMenu; }
+    // The program's icon (window, tray, about box).
+    HICON icon() const { return m_icon; }
 
     // The message loop of the window thread, until the program ends; returns the exit code.
+    // Each message is first shown to the top-level window it is for, as kPreTranslateMessage
+    // (lParam: the MSG); an answer other than 0 consumes it.
     static int runMessageLoop();
+    static constexpr UINT kPreTranslateMessage = WM_APP + 4;
+    // The main window's look at a message of its own or of one of its controls before dispatch:
+    // a right-button release on a control of the advanced page opens the event menu (no
+    // recording running; the window's own releases it handles itself), and the general key rule
+    // consumes Enter and Escape presses and F10. True: consumed.
+    bool preTranslate(const MSG& message);
 
 private:
     class WindowVisibility;
     void fillMacroState(MainPaintState& state) const;
+    void windowMade();
+    bool windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void openSystemMenu(POINT screen);
 
     ProgramPaths m_paths;
     Win32ProgramServices m_services;
@@ -111,15 +137,23 @@ private:
     DeviceLink m_link;
     SkinLayout m_layout;
     Win32Pictures m_pictures;
+    HICON m_icon = nullptr;
+    // The desktop pieces the program made itself; they outlive everything that uses them.
+    std::unique_ptr<Win32TrayIcon> m_ownTrayIcon;
+    std::unique_ptr<Win32BalloonNotifier> m_ownNotifier;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs;
+    std::unique_ptr<win32::ControlColours> m_colours;
+    std::unique_ptr<win32::CWyxMenu> m_eventMenu;
+    std::unique_ptr<win32::CWyxMenu> m_trayMenu;
     std::unique_ptr<Win32WindowPort> m_port;
     std::unique_ptr<Win32MainWindow> m_window;
     std::unique_ptr<SettingsUploader> m_uploader;
     std::unique_ptr<WindowVisibility> m_visibility;
     std::unique_ptr<TrayIconController> m_tray;
-    std::unique_ptr<FileDialogs> m_noFileDialogs;
     std::unique_ptr<ProfileExchange> m_profileExchange;
     std::unique_ptr<MacroTable> m_macros;
     std::unique_ptr<MacroEditor> m_macroEditor;
+    std::unique_ptr<win32::MacroEditorPage> m_editorPage;
     std::unique_ptr<IndicatorThreads> m_indicators;
     std::unique_ptr<ProfileDriverServices> m_driverServices;
     std::unique_ptr<DriverThread> m_driver;

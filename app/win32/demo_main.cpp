@@ -1,7 +1,10 @@
 // virevur-demo.exe: the program on a simulated mouse, with a window that plays the mouse: its
 // buttons click the mouse's buttons, unplug and plug it in, and its log shows every
 // configuration report the program sent. Uses the same data files as virevur.exe.
+//   virevur-demo [--screenshots DIR]   --screenshots: save pictures of the window as the screen
+//                                      shows it (main page, a picker, advanced page) and end
 #include "app/win32/DemoControlWindow.h"
+#include "app/win32/DemoScreenshots.h"
 #include "app/win32/Win32Program.h"
 #include "platform/ProcessPaths.h"
 #include "platform/fake/SimulatedMouse.h"
@@ -14,6 +17,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,8 +30,16 @@ namespace
 constexpr int kControlsGap = 8;
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // The arguments are UTF-8 (the manifest's code page).
+    std::filesystem::path screenshots;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshots") == 0)
+            screenshots = std::filesystem::path(std::u8string(
+                reinterpret_cast<const char8_t*>(argv[i + 1]),
+                reinterpret_cast<const char8_t*>(argv[i + 1]) + std::strlen(argv[i + 1])));
+
     NamedMutexInstance guard;
     if (!guard.acquire()) {
         if (HWND running = FindWindowW(nullptr, L"Virevur"))
@@ -93,6 +106,11 @@ int main()
         }
     }
     controls.create(window.right + kControlsGap, window.top);
+    if (!screenshots.empty()) {
+        const bool saved = saveDemoScreenshots(*runs.back(), screenshots, controls.hwnd());
+        runs.back()->closeProgram();
+        ExitProcess(saved ? 0 : 1);
+    }
     const int status = Win32Program::runMessageLoop();
     ExitProcess(static_cast<UINT>(status));
 }

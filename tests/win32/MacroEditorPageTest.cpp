@@ -8,7 +8,7 @@
 #include "platform/fake/RecordingWindowPort.h"
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "tests/TempDir.h"
-#include "tests/win32/Win32TestDesktop.h"
+#include "tests/win32/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -21,23 +21,7 @@ namespace
 
 using test::className;
 using test::pumpUntil;
-
-// The windows of the icons in the notification area. Wine keeps each icon in a window of its
-// own: a child of its own tray window where the X server has no tray (the test run's Xvfb has
-// none), a top-level window docked into the X tray where there is one.
-std::set<HWND> trayIconWindows()
-{
-    std::set<HWND> icons;
-    const auto collect = [](HWND window, LPARAM found) -> BOOL {
-        if (IsWindowVisible(window) && className(window) == L"__winex11_tray_icon")
-            reinterpret_cast<std::set<HWND>*>(found)->insert(window);
-        return TRUE;
-    };
-    EnumWindows(collect, reinterpret_cast<LPARAM>(&icons));
-    if (const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr))
-        EnumChildWindows(tray, collect, reinterpret_cast<LPARAM>(&icons));
-    return icons;
-}
+using test::trayIconWindows;
 
 // Balloons show as tooltip windows of the notification area's process.
 int visibleBalloons()

@@ -1,8 +1,13 @@
 // The Windows demo's window on the screen, driven by the system's own input (SendInput), as a
 // user would: run under Wine on the test display.
+#include "macros/MacroFile.h"
+#include "macros/MacroTable.h"
 #include "platform/IniFile.h"
+#include "platform/Unicode.h"
 #include "platform/fake/RecordingWindowPort.h"
+#include "tests/win32/Win32TestSupport.h"
 #include "ui/MaskShapeRects.h"
+#include "ui/PointerController.h"
 #include "ui/SkinReader.h"
 #include "ui/win32/Win32Pictures.h"
 
@@ -14,8 +19,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace virevur;
 namespace fs = std::filesystem;
@@ -80,6 +87,43 @@ HWND findWindowOf(DWORD process, std::function<bool(HWND)> match)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The visible popup menu on the desktop (the menu's own window class), if any.
+HWND openMenuWindow()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            if (IsWindowVisible(hwnd) && test::className(hwnd) == L"#32768") {
+                *reinterpret_cast<HWND*>(data) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void tapKeys(std::initializer_list<WORD> keys)
+{
+    for (const WORD key : keys) {
+        test::pressKey(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+}
+
+// The saved macro of that name in a macro file, read as the program reads it.
+std::optional<MacroRecord> savedMacro(const fs::path& file, std::u16string_view name)
+{
+    MacroTable table;
+    RecordingWindowPort port;
+    if (!loadMacroFile(table, file, port))
+        return std::nullopt;
+    for (int slot = 0; slot < table.macroCount(); ++slot)
+        if (table.record(slot).name() == name)
+            return table.record(slot);
+    return std::nullopt;
 }
 
 std::string profileValue(const fs::path& config, const std::string& section, const std::string& key)
@@ -156,6 +200,39 @@ protected:
             GetWindowTextW(hwnd, title, 32);
             return std::wstring(title) == L"MainMenuDlg";
         });
+    }
+
+    // The advanced page (from the main page's tab) with a new, empty macro of that name, chosen.
+    HWND openAdvancedPageWithNewMacro(std::wstring_view name)
+    {
+        click(centreOf(m_rect, s_layout.mainEntries[10]));
+        HWND nameField = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (nameField = GetDlgItem(s_window, 10000)) != nullptr; },
+                            std::chrono::seconds(5)));
+        if (!nameField)
+            return nullptr;
+        RECT field;
+        GetWindowRect(nameField, &field);
+        click(POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2});
+        SendMessageW(nameField, EM_SETSEL, 0, -1);
+        test::typeText(name);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(centreOf(m_rect, s_layout.advancedEntries[2])); // add
+        return GetDlgItem(s_window, 10002);
+    }
+
+    // A right click on a line of the event list, then the menu's entries chosen with keys.
+    static void onEventLine(HWND eventList, int line, std::initializer_list<WORD> keys)
+    {
+        const int lineHeight = static_cast<int>(SendMessageW(eventList, LB_GETITEMHEIGHT, 0, 0));
+        POINT at{20, line * lineHeight + lineHeight / 2};
+        ClientToScreen(eventList, &at);
+        test::clickAt(at, MOUSEEVENTF_RIGHTDOWN);
+        ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tapKeys(keys);
+        EXPECT_TRUE(waitFor([] { return openMenuWindow() == nullptr; }, std::chrono::seconds(5)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     static inline fs::path s_dir;
@@ -281,6 +358,192 @@ TEST_F(DemoWindow, TheOnlyLeftClickAsksFirstAndCancelOpensNoPicker)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(mainPicker(), nullptr);
     EXPECT_EQ(profileValue(config, section, "K1"), "1");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DemoWindow, HideLeavesAnIconInTheTrayWhoseDoubleClickBringsTheWindowBack)
+{
+    const std::set<HWND> before = test::trayIconWindows();
+    click(centreOf(m_rect, s_layout.mainEntries[13]));
+    ASSERT_TRUE(waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5)));
+    HWND icon = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const HWND window : test::trayIconWindows())
+                if (!before.contains(window))
+                    icon = window;
+            return icon != nullptr;
+        },
+        std::chrono::seconds(5)))
+        << "no icon came into the tray";
+
+    RECT area;
+    GetWindowRect(icon, &area);
+    test::clickAt(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
+                  MOUSEEVENTF_LEFTDOWN, 2);
+    EXPECT_TRUE(waitFor([] { return IsWindowVisible(s_window) && !IsIconic(s_window); },
+                        std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitFor([&] { return !test::trayIconWindows().contains(icon); }, std::chrono::seconds(5)))
+        << "the icon stays after the window came back";
+}
+
+TEST_F(DemoWindow, TheTrayMenusShowEntryBringsTheWindowBack)
+{
+    const std::set<HWND> before = test::trayIconWindows();
+    click(centreOf(m_rect, s_layout.mainEntries[13]));
+    ASSERT_TRUE(waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5)));
+    HWND icon = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const HWND window : test::trayIconWindows())
+                if (!before.contains(window))
+                    icon = window;
+            return icon != nullptr;
+        },
+        std::chrono::seconds(5)));
+
+    RECT area;
+    GetWindowRect(icon, &area);
+    test::clickAt(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
+                  MOUSEEVENTF_RIGHTDOWN);
+    ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
+        << "no tray menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tapKeys({VK_DOWN, VK_RETURN}); // the first entry: show
+    EXPECT_TRUE(waitFor([] { return IsWindowVisible(s_window) && !IsIconic(s_window); },
+                        std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitFor([&] { return !test::trayIconWindows().contains(icon); }, std::chrono::seconds(5)));
+}
+
+TEST_F(DemoWindow, TheEventMenuInsertsEventsAndAnEditedDelayIsSaved)
+{
+    HWND events = openAdvancedPageWithNewMacro(L"Click");
+    ASSERT_NE(events, nullptr) << "the advanced page shows no event list";
+
+    // Insert after (second entry): left button (first), press or release.
+    onEventLine(events, 0, {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RETURN});
+    onEventLine(events, 0, {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(waitFor([&] { return SendMessageW(events, LB_GETCOUNT, 0, 0) == 3; },
+                        std::chrono::seconds(5)))
+        << SendMessageW(events, LB_GETCOUNT, 0, 0) << " lines";
+
+    // Modify delay (third entry) on the delay line, chosen with the mouse: the release of a key
+    // that chose it would reach the editor.
+    const int lineHeight = static_cast<int>(SendMessageW(events, LB_GETITEMHEIGHT, 0, 0));
+    POINT at{20, lineHeight + lineHeight / 2};
+    ClientToScreen(events, &at);
+    test::clickAt(at, MOUSEEVENTF_RIGHTDOWN);
+    HWND menu = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (menu = openMenuWindow()) != nullptr; }, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RECT frame;
+    GetWindowRect(menu, &frame);
+    constexpr int kItems = 4, kItemHeight = 20;
+    const int border = (frame.bottom - frame.top - kItems * kItemHeight) / 2;
+    const POINT modify{(frame.left + frame.right) / 2,
+                       frame.top + border + 2 * kItemHeight + kItemHeight / 2};
+    SetCursorPos(modify.x, modify.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    test::clickAt(modify, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(waitFor([] { return openMenuWindow() == nullptr; }, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    test::typeText(L"250");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tapKeys({VK_RETURN});
+
+    // The save button writes the macro file.
+    click(centreOf(m_rect, s_layout.advancedEntries[5]));
+    std::optional<MacroRecord> saved;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            saved = savedMacro(s_dir / "Macro.dat", u"Click");
+            return saved && saved->eventCount == 2;
+        },
+        std::chrono::seconds(5)));
+    ASSERT_TRUE(saved) << "no macro Click in the saved file";
+    ASSERT_EQ(saved->eventCount, 2);
+    EXPECT_EQ(saved->event(0).code, MacroEvent::kFirstMouseButton);
+    EXPECT_EQ(saved->event(0).action, MacroEvent::kPress);
+    EXPECT_EQ(saved->event(1).code, MacroEvent::kFirstMouseButton);
+    EXPECT_EQ(saved->event(1).action, MacroEvent::kRelease);
+    EXPECT_EQ(saved->delay(0), 250);
+}
+
+TEST_F(DemoWindow, RecordingThroughTheHookTakesTypedKeysWithTheirPauses)
+{
+    ASSERT_NE(openAdvancedPageWithNewMacro(L"Go"), nullptr);
+    const SkinEntry& record = s_layout.advancedEntries[4];
+    click(centreOf(m_rect, record));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // G, a pause, O: the keys go to the hook and no further.
+    test::pressKey('G');
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    test::pressKey('O');
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    click(centreOf(m_rect, record));                      // stop
+    click(centreOf(m_rect, s_layout.advancedEntries[5])); // save
+
+    std::optional<MacroRecord> saved;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            saved = savedMacro(s_dir / "Macro.dat", u"Go");
+            return saved && saved->eventCount > 0;
+        },
+        std::chrono::seconds(5)));
+    ASSERT_TRUE(saved) << "no macro Go in the saved file";
+    ASSERT_EQ(saved->eventCount, 4);
+    const std::pair<std::uint8_t, std::uint8_t> expected[] = {{'G', MacroEvent::kPress},
+                                                              {'G', MacroEvent::kRelease},
+                                                              {'O', MacroEvent::kPress},
+                                                              {'O', MacroEvent::kRelease}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(saved->event(k).code, expected[k].first) << k;
+        EXPECT_EQ(saved->event(k).action, expected[k].second) << k;
+    }
+    EXPECT_GE(saved->delay(1), 300) << "the pause before the O";
+}
+
+TEST_F(DemoWindow, TheSystemMenusOwnEntryShowsTheAboutBox)
+{
+    // A right click on the title row, where the mask keeps the window.
+    const auto mask = decodePicture(s_dir / "skins" / "main_mask.jpg");
+    ASSERT_TRUE(mask);
+    const int y = std::min(8, titleRowBottom(s_layout) - 1);
+    int x = mask->width / 2;
+    for (; x < mask->width; ++x)
+        if (!isLightMaskPixel(mask->pixels[static_cast<std::size_t>(y * mask->width + x)]))
+            break;
+    test::clickAt(POINT{m_rect.left + x, m_rect.top + y}, MOUSEEVENTF_RIGHTDOWN);
+    ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
+        << "no system menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tapKeys({VK_UP, VK_RETURN}); // the last entry: the program's own
+
+    HWND about = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            about = findWindowOf(s_process.dwProcessId, [](HWND hwnd) {
+                return test::className(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == s_window;
+            });
+            return about != nullptr;
+        },
+        std::chrono::seconds(5)))
+        << "no about box";
+    HWND ok = GetDlgItem(about, IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(test::windowText(ok), L"OK");
+    RECT button;
+    GetWindowRect(ok, &button);
+    click(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); },
+                        std::chrono::seconds(5)));
 }
 
 } // namespace

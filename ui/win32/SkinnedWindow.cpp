@@ -1,4 +1,5 @@
 #include "ui/win32/SkinnedWindow.h"
+#include "ui/win32/ResourceIds.h"
 
 namespace virevur
 {
@@ -18,8 +19,8 @@ void registerClassOnce()
         // No background brush: every window paints all of itself from its pictures.
         windowClass.hbrBackground = nullptr;
         windowClass.lpszClassName = kWindowClass;
-        // The program's icon (resource 159), where the executable carries one.
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(159));
+        // The program's icon, where the executable carries one.
+        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VIREVUR));
         return RegisterClassExW(&windowClass) != 0;
     }();
     (void)registered;
