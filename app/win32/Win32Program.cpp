@@ -29,6 +29,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace virevur
 {
@@ -38,6 +39,16 @@ namespace
 
 constexpr std::uint8_t kAltKey = 0x12; // VK_MENU
 constexpr int kAltReleases = 7;
+
+// The programs whose windows the message loop shows messages to before dispatch (the demo keeps
+// an ended program beside the one it started again). Window thread only. A direct call rather
+// than a window message: a message carrying the MSG's address could be sent by any program on
+// the desktop with an address of its choosing.
+std::vector<Win32Program*>& livePrograms()
+{
+    static std::vector<Win32Program*> programs;
+    return programs;
+}
 
 // The application's name: the executable's file name without its extension.
 std::wstring programName()
@@ -120,6 +131,7 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
       m_trayMenu(std::make_unique<win32::CWyxMenu>(m_colours->font())),
       m_macros(std::make_unique<MacroTable>())
 {
+    livePrograms().push_back(this);
     m_port = std::make_unique<Win32WindowPort>(programName());
     m_window = std::make_unique<Win32MainWindow>(m_layout, m_store, m_flags, m_pictures);
     // Message boxes in the program's own look: its font shows the Chinese prompts.
@@ -307,6 +319,7 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
 Win32Program::~Win32Program()
 {
     // Only tests get here: the program ends its process with the driver thread running.
+    std::erase(livePrograms(), this);
     m_power.reset();
     m_driver->requestStop();
     m_driver.reset();
@@ -331,10 +344,6 @@ bool Win32Program::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     if (message == kRunTasksMessage) {
         m_port->runTasks();
         result = 0;
-        return true;
-    }
-    if (message == kPreTranslateMessage) {
-        result = preTranslate(*reinterpret_cast<const MSG*>(lParam)) ? 1 : 0;
         return true;
     }
     // The advanced page's controls, its menu's commands and every owner-drawn menu item.
@@ -428,17 +437,24 @@ void Win32Program::restoreWindow()
     ShowWindow(m_window->hwnd(), SW_RESTORE);
 }
 
+bool Win32Program::preTranslateForItsWindow(const MSG& message)
+{
+    const HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (!top)
+        return false;
+    for (Win32Program* program : livePrograms())
+        if (program->m_window && program->m_window->hwnd() == top)
+            return program->preTranslate(message);
+    return false;
+}
+
 int Win32Program::runMessageLoop()
 {
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        if (message.hwnd) {
-            HWND top = GetAncestor(message.hwnd, GA_ROOT);
-            if (top &&
-                SendMessageW(top, kPreTranslateMessage, 0, reinterpret_cast<LPARAM>(&message)) != 0)
-                continue;
-        }
+        if (preTranslateForItsWindow(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -112,15 +112,16 @@ public:
     HICON icon() const { return m_icon; }
 
     // The message loop of the window thread, until the program ends; returns the exit code.
-    // Each message is first shown to the top-level window it is for, as kPreTranslateMessage
-    // (lParam: the MSG); an answer other than 0 consumes it.
+    // Each message for a program's main window or one of its controls first goes through that
+    // program's preTranslate, which may consume it.
     static int runMessageLoop();
-    static constexpr UINT kPreTranslateMessage = WM_APP + 4;
     // The main window's look at a message of its own or of one of its controls before dispatch:
     // a right-button release on a control of the advanced page opens the event menu (no
     // recording running; the window's own releases it handles itself), and the general key rule
     // consumes Enter and Escape presses and F10. True: consumed.
     bool preTranslate(const MSG& message);
+    // preTranslate of the live program whose main window the message is for; false for others.
+    static bool preTranslateForItsWindow(const MSG& message);
 
 private:
     class WindowVisibility;
