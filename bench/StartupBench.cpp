@@ -1,7 +1,9 @@
 // Process start to first paint: runs the demo (the program on the simulated mouse) from a
 // private copy of its folder until its main window has been painted once. Each iteration also
-// starts an empty Qt widget program the same way, right after the demo, so the counters give the
-// demo's time as a ratio to that baseline measured under the same load of the machine.
+// starts two Qt widget programs the same way, right after the demo: an empty one, and one that
+// draws a line of the window's Chinese text. The counters give the demo's time as a ratio to
+// each, measured under the same load of the machine; the second says how much of the start is
+// the desktop's font set-up, which no program that shows such text avoids.
 #include "DemoFolder.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -41,21 +45,30 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state)
             return -1.0;
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     };
+    const struct {
+        QString path;
+        const char* name;
+    } baselines[] = {
+        {QStringLiteral(VIREVUR_EMPTY_WINDOW_PATH), "empty_widget"},
+        {QStringLiteral(VIREVUR_TEXT_WINDOW_PATH), "text_widget"},
+    };
     std::vector<double> demoTimes;
-    std::vector<double> emptyTimes;
+    std::vector<std::vector<double>> baselineTimes(std::size(baselines));
     for (auto _ : state) {
         const double demo = startToFirstPaint(program, {QStringLiteral("--first-paint")});
         if (demo < 0) {
             state.SkipWithError("the demo did not paint");
             return;
         }
-        const double empty = startToFirstPaint(QStringLiteral(VIREVUR_EMPTY_WINDOW_PATH), {});
-        if (empty < 0) {
-            state.SkipWithError("the empty widget program did not paint");
-            return;
+        for (std::size_t i = 0; i < std::size(baselines); ++i) {
+            const double baseline = startToFirstPaint(baselines[i].path, {});
+            if (baseline < 0) {
+                state.SkipWithError("a baseline widget program did not paint");
+                return;
+            }
+            baselineTimes[i].push_back(baseline);
         }
         demoTimes.push_back(demo);
-        emptyTimes.push_back(empty);
         state.SetIterationTime(demo / 1e3);
     }
     const auto median = [](std::vector<double> times) {
@@ -64,10 +77,13 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state)
         return n == 0 ? 0.0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     };
     const double demoMedian = median(demoTimes);
-    const double emptyMedian = median(emptyTimes);
     state.counters["median_ms"] = demoMedian;
-    state.counters["empty_widget_median_ms"] = emptyMedian;
-    state.counters["ratio_to_empty_widget"] = emptyMedian > 0 ? demoMedian / emptyMedian : 0;
+    for (std::size_t i = 0; i < std::size(baselines); ++i) {
+        const std::string name = baselines[i].name;
+        const double baselineMedian = median(baselineTimes[i]);
+        state.counters[name + "_median_ms"] = baselineMedian;
+        state.counters["ratio_to_" + name] = baselineMedian > 0 ? demoMedian / baselineMedian : 0;
+    }
 }
 BENCHMARK(BM_ProcessStartToFirstPaint)
     ->UseManualTime()
