@@ -4,8 +4,8 @@
 #   Virevur-<version>-win64.zip   a portable copy
 # Both hold the same folder: the programs, skins, skins-en and the factory config.ini and
 # Macro.dat. The installer puts it into Program Files for every user (it asks for administrator
-# rights); there the programs cannot write, so each user's config.ini and Macro.dat live in
-# %APPDATA%\Virevur, copied from the installed ones at the first start (ProcessPaths.cpp). The
+# rights) with its marker beside the programs, so each user's config.ini and Macro.dat live in
+# %APPDATA%\Virevur, copied from the installed ones at the first start (DataPaths.cpp). The
 # zip's folder, unpacked where the user can write, runs portable: everything stays beside the
 # programs.
 set(CPACK_GENERATOR NSIS ZIP)
@@ -41,4 +41,13 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${VIREVUR_WINDOWS_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${VIREVUR_WINDOWS_ICON})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The installer's marker (kInstallerMarkerFile in platform/DataPaths.h): with it, a start that can
+# write to the installation's folder (an administrator's) still keeps its settings in the user's
+# own folder, where every other start finds them. The zip has none: unpacked, it runs portable.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  FileOpen $0 '$INSTDIR\\installed.txt' w
+  FileWrite $0 'Installed by the Virevur installer: each user keeps the settings in %APPDATA%\\Virevur.$\\r$\\n'
+  FileClose $0")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  Delete '$INSTDIR\\installed.txt'")
 include(CPack)

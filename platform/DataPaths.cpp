@@ -117,7 +117,9 @@ ProgramPaths decideProgramPaths(const DataPathInputs& inputs)
     // A folder without the skins is not a portable copy even when it can be written: that is
     // the installed program's bin folder as root sees it.
     const bool holdsSkins = isFolder(inputs.programDir / kSkinsFolder);
-    if (holdsSkins && inputs.isWritable(inputs.programDir))
+    std::error_code error;
+    const bool installed = fs::exists(inputs.programDir / kInstallerMarkerFile, error);
+    if (holdsSkins && !installed && inputs.isWritable(inputs.programDir))
         return ProgramPaths::fromAppDir(inputs.programDir);
 
     ProgramPaths paths;

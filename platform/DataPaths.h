@@ -47,11 +47,18 @@ inline constexpr const char* kDataFolderName = "Virevur";
 inline constexpr const char* kDataFolderName = "virevur";
 #endif
 
+// The file an installer leaves beside the programs it installed. Such a folder is never a portable
+// copy, even for a process that can write there (an administrator's): the settings would
+// otherwise split between the installation and the user's folder, depending on how the program
+// was started.
+inline constexpr const char* kInstallerMarkerFile = "installed.txt";
+
 // The one decision, without side effects: the portable layout when the program's folder holds
-// the skins folder and can be written; otherwise the per-user layout in configHome/virevur, with
-// the defaults taken from the program's own folder when it holds the skins (a read-only portable
-// copy) and from installedDataDir otherwise. A user's own configHome/virevur/skins folder, when
-// it exists, is preferred to the installed skins.
+// the skins folder and no installer marker, and can be written; otherwise the per-user layout in
+// configHome/virevur, with the defaults taken from the program's own folder when it holds the
+// skins (an installation that keeps them beside the programs, a read-only portable copy) and
+// from installedDataDir otherwise. A user's own configHome/virevur/skins folder, when it exists,
+// is preferred to the installed skins.
 ProgramPaths decideProgramPaths(const DataPathInputs& inputs);
 
 // Per-user layout: creates the user's data folder and copies "config.ini" and "Macro.dat" from

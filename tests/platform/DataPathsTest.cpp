@@ -79,6 +79,7 @@ TEST_F(DataPathsTest, EveryOtherFolderGivesThePerUserLayout)
         bool writable;
         bool skinsBesideProgram;
         fs::path defaults; // relative to root
+        bool installerMarker = false;
     };
     const Case cases[] = {
         // An installed program as a user sees it.
@@ -87,12 +88,18 @@ TEST_F(DataPathsTest, EveryOtherFolderGivesThePerUserLayout)
         {"writable bin without skins", true, false, "usr/share/virevur"},
         // A portable copy unpacked where the user cannot write (a read-only medium).
         {"read-only portable copy", false, true, "usr/bin"},
+        // A Windows installation keeps its skins beside the programs; an administrator can
+        // write there, and must still find the settings every other start of theirs uses.
+        {"installed copy with its skins, as an administrator", true, true, "usr/bin", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(bin() / "skins");
         if (c.skinsBesideProgram)
             fs::create_directories(bin() / "skins");
+        fs::remove(bin() / kInstallerMarkerFile);
+        if (c.installerMarker)
+            writeBytes(bin() / kInstallerMarkerFile, "");
         writable = c.writable;
         const ProgramPaths paths = decideProgramPaths(inputs());
         EXPECT_EQ(paths.layout, Layout::PerUser);

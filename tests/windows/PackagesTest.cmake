@@ -124,11 +124,23 @@ elseif(MODE STREQUAL "installer")
         fail("the uninstall entry's icon is in ${CPACK_NSIS_INSTALLED_ICON_NAME}, which is not installed")
     endif()
 
-    # The installed tool runs, and finds the installed skins.
+    # The installed tool runs, and finds the installed skins. Wine's user may write to the
+    # folder, as an administrator may to Program Files: the installer's marker still keeps the
+    # settings in the user's own folder.
     run_windows("${windows_folder}\\virevurctl.exe" --version)
     expect_line("${out}" "virevurctl (Virevur) ${VERSION}" "installed virevurctl --version")
+    if(NOT EXISTS "${installed}/installed.txt")
+        fail("${installed}: no installer marker")
+    endif()
+    file(GLOB user_folders "${WINEPREFIX_DIR}/drive_c/users/*/AppData/Roaming/Virevur")
     run_windows("${windows_folder}\\virevurctl.exe" paths)
     expect_line("${out}" "skins=${windows_folder}\\skins" "installed virevurctl paths")
+    expect_line("${out}" "layout=per-user" "installed virevurctl paths")
+    if(NOT user_folders)
+        # The prefix stays as it was: the user folder this start seeded goes again.
+        file(GLOB seeded "${WINEPREFIX_DIR}/drive_c/users/*/AppData/Roaming/Virevur")
+        file(REMOVE_RECURSE ${seeded})
+    endif()
 
     # The uninstaller copies itself elsewhere and returns at once; its copy removes the folder.
     run_windows("${windows_folder}\\Uninstall.exe" /S)
