@@ -2,6 +2,7 @@
 
 #include "app/DbusNotifier.h"
 #include "app/LogindSession.h"
+#include "app/MacroPaintState.h"
 #include "app/MouseChangeNotifier.h"
 #include "driver/DriverThread.h"
 #include "driver/IndicatorThreads.h"
@@ -10,7 +11,6 @@
 #include "macros/MacroFile.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroTable.h"
-#include "platform/Unicode.h"
 #include "platform/linux/LinuxKeyboardCapture.h"
 #include "ui/MacroEditorPage.h"
 
@@ -132,7 +132,7 @@ ProgramRuntime::ProgramRuntime(HidBackend& hid, const ProgramPaths& paths, Input
         m_macroEditor->restoreDefaultMacros(m_program->paths().skinsDir / "defMacro.dat");
     };
     program.window().hooks.fillMacroState = [this](MainPaintState& state) {
-        fillMacroState(state);
+        fillMacroState(state, *m_macros, m_recorder->recording(), *m_macroEditor);
     };
     wireMacroEditor();
     wireRecorder(std::move(capture));
@@ -217,20 +217,6 @@ ProgramRuntime::~ProgramRuntime()
     m_capture.reset();
     // The page's controls go before the window that holds them.
     m_macroEditorPage.reset();
-}
-
-void ProgramRuntime::fillMacroState(MainPaintState& state) const
-{
-    for (int slot = 0; slot < kMacroSlotCount; ++slot)
-        state.macroNames[static_cast<std::size_t>(slot)] =
-            utf16ToUtf8(m_macros->record(slot).name());
-    state.macroCount = m_macros->macroCount();
-    const int current = m_macros->currentMacro();
-    if (current >= 0 && current < kMacroSlotCount)
-        state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
-    state.recording = m_recorder->recording();
-    state.pressCount = m_macroEditor->pressCount();
-    state.releaseCount = m_macroEditor->releaseCount();
 }
 
 bool ProgramRuntime::initialise(WindowStart start)

@@ -68,7 +68,6 @@ public:
     bool initialise(WindowStart start = WindowStart::Shown);
 
 private:
-    void fillMacroState(MainPaintState& state) const;
     void wireMacroEditor();
     void wireRecorder(std::unique_ptr<KeyboardCapture> capture);
 

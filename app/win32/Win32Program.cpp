@@ -1,5 +1,6 @@
 #include "app/win32/Win32Program.h"
 
+#include "app/MacroPaintState.h"
 #include "app/MouseChangeNotifier.h"
 #include "app/ProgramSequence.h"
 #include "driver/DriverThread.h"
@@ -159,7 +160,9 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
         IndicatorThreads::detachedLauncher([this] { m_indicators->runIndicatorThread(); });
     };
     hooks.closeProgram = [this] { closeProgram(); };
-    hooks.fillMacroState = [this](MainPaintState& state) { fillMacroState(state); };
+    hooks.fillMacroState = [this](MainPaintState& state) {
+        fillMacroState(state, *m_macros, m_recorder && m_recorder->recording(), *m_macroEditor);
+    };
     hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return windowMessage(message, wParam, lParam, result);
     };
@@ -393,20 +396,6 @@ void Win32Program::openSystemMenu(POINT screen)
     // As the system runs a command chosen from its own menu: a WM_SYSCOMMAND to the window.
     if (command != 0)
         PostMessageW(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
-}
-
-void Win32Program::fillMacroState(MainPaintState& state) const
-{
-    for (int slot = 0; slot < kMacroSlotCount; ++slot)
-        state.macroNames[static_cast<std::size_t>(slot)] =
-            utf16ToUtf8(m_macros->record(slot).name());
-    state.macroCount = m_macros->macroCount();
-    const int current = m_macros->currentMacro();
-    if (current >= 0 && current < kMacroSlotCount)
-        state.currentMacroRepeatMode = m_macros->record(current).repeatMode;
-    state.recording = m_recorder && m_recorder->recording();
-    state.pressCount = m_macroEditor->pressCount();
-    state.releaseCount = m_macroEditor->releaseCount();
 }
 
 bool Win32Program::initialise(Win32WindowStart start)

@@ -125,7 +125,6 @@ public:
 
 private:
     class WindowVisibility;
-    void fillMacroState(MainPaintState& state) const;
     void windowMade();
     bool windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void openSystemMenu(POINT screen);

@@ -41,11 +41,8 @@ int main(int argc, char** argv)
                 reinterpret_cast<const char8_t*>(argv[i + 1]) + std::strlen(argv[i + 1])));
 
     NamedMutexInstance guard;
-    if (!guard.acquire()) {
-        if (HWND running = FindWindowW(nullptr, L"Virevur"))
-            ShowWindow(running, SW_RESTORE);
+    if (handOverToRunningInstance(guard))
         return 0;
-    }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     SimulatedMouse mouse;

@@ -24,11 +24,8 @@ int main(int argc, char** argv)
 
     // A second start brings the running window back and ends.
     NamedMutexInstance guard;
-    if (!guard.acquire()) {
-        if (HWND running = FindWindowW(nullptr, L"Virevur"))
-            ShowWindow(running, SW_RESTORE);
+    if (handOverToRunningInstance(guard))
         return 0;
-    }
     // The imaging component (WIC) is COM; the window thread is a single-threaded apartment.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 

@@ -34,4 +34,13 @@ bool NamedMutexInstance::acquire()
     return true;
 }
 
+bool handOverToRunningInstance(NamedMutexInstance& guard, const wchar_t* windowTitle)
+{
+    if (guard.acquire())
+        return false;
+    if (HWND running = FindWindowW(nullptr, windowTitle))
+        ShowWindow(running, SW_RESTORE);
+    return true;
+}
+
 } // namespace virevur

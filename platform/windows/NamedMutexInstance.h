@@ -30,4 +30,10 @@ private:
     bool m_first = false;
 };
 
+// A start's hand-over: takes guard; when another instance holds it, restores that instance's
+// window (the top-level window titled windowTitle, where one exists) and returns true: this start
+// should end without making anything of its own. False: this is the first instance, and guard
+// must live as long as the program.
+bool handOverToRunningInstance(NamedMutexInstance& guard, const wchar_t* windowTitle = L"Virevur");
+
 } // namespace virevur

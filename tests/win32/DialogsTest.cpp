@@ -1,9 +1,12 @@
 // The about box, the system menu's own entry and the program's message boxes for real on the
 // Wine desktop, answered by input (under the X server of the test run; skipped without one).
+#include "platform/Unicode.h"
 #include "ui/SystemMenuCommands.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/ProgramMessageBox.h"
 #include "ui/win32/SystemMenu.h"
+#include "ui/win32/Win32MainWindow.h"
+#include "ui/win32/Win32WindowPort.h"
 
 #include "Win32TestSupport.h"
 
@@ -23,14 +26,15 @@ using test::ownedDialog;
 using test::waitForWindow;
 using test::windowText;
 
-// The main window's procedure as far as these tests need it: it hands the relay its message.
-MessageBoxRelay* relay = nullptr;
+// The main window's procedure as far as these tests need it: it runs what its port queued.
+Win32WindowPort* port = nullptr;
 
 LRESULT CALLBACK ownerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (relay && relay->handle(message, wParam, lParam, result))
-        return result;
+    if (message == kRunTasksMessage && port) {
+        port->runTasks();
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -55,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        relay = nullptr;
+        port = nullptr;
         if (owner)
             DestroyWindow(owner);
     }
@@ -198,8 +202,15 @@ TEST_F(Win32DialogsTest, SystemCommandsOfTheProgramAreHandledTheRestLeftToTheSys
 
 TEST_F(Win32DialogsTest, MessageFromAWorkerIsShownByTheWindowThreadUntilOk)
 {
-    MessageBoxRelay boxes(owner);
-    relay = &boxes;
+    Win32WindowPort boxes(programName());
+    boxes.attach(owner);
+    // The program's own message box, as the program wires it.
+    boxes.presentMessage = [this](const std::wstring&, const std::wstring& text) {
+        showProgramMessage(
+            owner, utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()),
+                                                   text.size())));
+    };
+    port = &boxes;
     std::atomic<bool> returned = false;
     std::thread worker([&] {
         boxes.showMessage("找不到配置文件");
@@ -231,30 +242,6 @@ TEST_F(Win32DialogsTest, MessageFromAWorkerIsShownByTheWindowThreadUntilOk)
     EXPECT_EQ(caption, L"win32_dialogs_test");
     EXPECT_EQ(text, L"找不到配置文件");
     EXPECT_TRUE(waitedForOk);
-}
-
-TEST_F(Win32DialogsTest, RelayMessageFromElsewhereShowsNothing)
-{
-    MessageBoxRelay boxes(owner);
-    relay = &boxes;
-    // Any program may send the registered message, with any number: none names a request.
-    SendMessageW(owner, MessageBoxRelay::message(), 1, 0);
-    SendMessageW(owner, MessageBoxRelay::message(), 0x12345678, 0x1000);
-    EXPECT_EQ(ownedDialog(owner), nullptr);
-}
-
-TEST_F(Win32DialogsTest, MessageForAWindowThatHasGoneReturnsAtOnce)
-{
-    MessageBoxRelay boxes(owner);
-    DestroyWindow(owner);
-    owner = nullptr;
-    std::atomic<bool> returned = false;
-    std::thread worker([&] {
-        boxes.showMessage("Overflow!!!");
-        returned = true;
-    });
-    worker.join();
-    EXPECT_TRUE(returned);
 }
 
 } // namespace

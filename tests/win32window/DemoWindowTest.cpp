@@ -64,6 +64,13 @@ POINT centreOf(const RECT& window, const SkinEntry& entry)
     return POINT{window.left + entry.x + entry.width / 2, window.top + entry.y + entry.height / 2};
 }
 
+POINT centreOfWindow(HWND window)
+{
+    RECT area{};
+    GetWindowRect(window, &area);
+    return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
 struct ProcessWindows {
     DWORD process = 0;
     std::function<bool(HWND)> match;
@@ -221,6 +228,29 @@ protected:
         return GetDlgItem(s_window, 10002);
     }
 
+    // Hides the window with the main page's hide button: the icon that came into the tray then,
+    // or nullptr (the failure recorded) when the window stayed or no icon came.
+    HWND hideIntoTray() const
+    {
+        const std::set<HWND> before = test::trayIconWindows();
+        click(centreOf(m_rect, s_layout.mainEntries[13]));
+        if (!waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5))) {
+            ADD_FAILURE() << "the window stays";
+            return nullptr;
+        }
+        HWND icon = nullptr;
+        if (!waitFor(
+                [&] {
+                    for (const HWND window : test::trayIconWindows())
+                        if (!before.contains(window))
+                            icon = window;
+                    return icon != nullptr;
+                },
+                std::chrono::seconds(5)))
+            ADD_FAILURE() << "no icon came into the tray";
+        return icon;
+    }
+
     // A right click on a line of the event list, then the menu's entries chosen with keys.
     static void onEventLine(HWND eventList, int line, std::initializer_list<WORD> keys)
     {
@@ -367,24 +397,10 @@ namespace
 
 TEST_F(DemoWindow, HideLeavesAnIconInTheTrayWhoseDoubleClickBringsTheWindowBack)
 {
-    const std::set<HWND> before = test::trayIconWindows();
-    click(centreOf(m_rect, s_layout.mainEntries[13]));
-    ASSERT_TRUE(waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5)));
-    HWND icon = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const HWND window : test::trayIconWindows())
-                if (!before.contains(window))
-                    icon = window;
-            return icon != nullptr;
-        },
-        std::chrono::seconds(5)))
-        << "no icon came into the tray";
+    const HWND icon = hideIntoTray();
+    ASSERT_NE(icon, nullptr);
 
-    RECT area;
-    GetWindowRect(icon, &area);
-    test::clickAt(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
-                  MOUSEEVENTF_LEFTDOWN, 2);
+    test::clickAt(centreOfWindow(icon), MOUSEEVENTF_LEFTDOWN, 2);
     EXPECT_TRUE(waitFor([] { return IsWindowVisible(s_window) && !IsIconic(s_window); },
                         std::chrono::seconds(5)));
     EXPECT_TRUE(
@@ -394,23 +410,10 @@ TEST_F(DemoWindow, HideLeavesAnIconInTheTrayWhoseDoubleClickBringsTheWindowBack)
 
 TEST_F(DemoWindow, TheTrayMenusShowEntryBringsTheWindowBack)
 {
-    const std::set<HWND> before = test::trayIconWindows();
-    click(centreOf(m_rect, s_layout.mainEntries[13]));
-    ASSERT_TRUE(waitFor([] { return !IsWindowVisible(s_window); }, std::chrono::seconds(5)));
-    HWND icon = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const HWND window : test::trayIconWindows())
-                if (!before.contains(window))
-                    icon = window;
-            return icon != nullptr;
-        },
-        std::chrono::seconds(5)));
+    const HWND icon = hideIntoTray();
+    ASSERT_NE(icon, nullptr);
 
-    RECT area;
-    GetWindowRect(icon, &area);
-    test::clickAt(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
-                  MOUSEEVENTF_RIGHTDOWN);
+    test::clickAt(centreOfWindow(icon), MOUSEEVENTF_RIGHTDOWN);
     ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
         << "no tray menu";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -114,6 +114,23 @@ TEST(Win32WindowPortTest, AWorkersMessageIsShownOnTheWindowThreadAndTheWorkerWai
     PortWindow::port = nullptr;
 }
 
+TEST(Win32WindowPortTest, ARunTasksMessageFromElsewhereShowsNothing)
+{
+    PortWindow window;
+    Win32WindowPort port(L"virevur");
+    PortWindow::port = &port;
+    port.attach(window.hwnd);
+    int shown = 0;
+    port.presentMessage = [&](const std::wstring&, const std::wstring&) { ++shown; };
+    // Any program may send the window its message, with anything in it: the message carries
+    // nothing, and only what this program queued runs.
+    SendMessageW(window.hwnd, kRunTasksMessage, 1, 0);
+    SendMessageW(window.hwnd, kRunTasksMessage, 0x12345678, 0x1000);
+    EXPECT_EQ(PortWindow::seen.size(), 2u);
+    EXPECT_EQ(shown, 0);
+    PortWindow::port = nullptr;
+}
+
 TEST(Win32WindowPortTest, AWorkerWaitingForAMessageGoesOnWhenTheWindowEnds)
 {
     PortWindow window;
