@@ -69,6 +69,47 @@ LanguageSetting languageSettingIn(const std::filesystem::path& configPath)
     return languageSettingFromKey(value.value_or(std::string()));
 }
 
+UiLanguage programLanguageFrom(std::optional<LanguageSetting> option,
+                               const std::filesystem::path& configPath,
+                               const std::function<std::string()>& desktopLocale)
+{
+    if (option && *option != LanguageSetting::Auto)
+        return chooseLanguage(option, LanguageSetting::Auto, {});
+    const LanguageSetting key = languageSettingIn(configPath);
+    if (key != LanguageSetting::Auto)
+        return chooseLanguage(option, key, {});
+    return languageOfLocale(desktopLocale ? desktopLocale() : std::string());
+}
+
+bool languageOptionIn(std::span<const char* const> arguments,
+                      std::optional<LanguageSetting>& option, std::string& badArgument)
+{
+    constexpr std::string_view name = "--lang";
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i] ? arguments[i] : "";
+        std::string_view value;
+        if (argument == name) {
+            if (i + 1 >= arguments.size() || !arguments[i + 1]) {
+                badArgument = argument;
+                return false;
+            }
+            value = arguments[++i];
+        } else if (argument.starts_with(name) && argument.substr(name.size()).starts_with('=')) {
+            value = argument.substr(name.size() + 1);
+        } else {
+            continue;
+        }
+        const auto setting = languageSettingFromOption(value);
+        if (!setting) {
+            badArgument = argument == name ? std::string(name) + ' ' + std::string(value)
+                                           : std::string(argument);
+            return false;
+        }
+        option = setting;
+    }
+    return true;
+}
+
 std::filesystem::path skinsDirForLanguage(const ProgramPaths& paths, UiLanguage language)
 {
     const bool usersOwnSkins =

@@ -3,7 +3,10 @@
 #include "platform/DataPaths.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace virevur
@@ -39,6 +42,20 @@ UiLanguage chooseLanguage(std::optional<LanguageSetting> option, LanguageSetting
 
 // The Language key of config.ini; Auto when the file, the section or the key is missing.
 LanguageSetting languageSettingIn(const std::filesystem::path& configPath);
+
+// The language of a start: --lang, else the Language key of config.ini at configPath, else the
+// desktop's locale name as desktopLocale gives it. Each is asked only when the one before leaves
+// the choice open.
+UiLanguage programLanguageFrom(std::optional<LanguageSetting> option,
+                               const std::filesystem::path& configPath,
+                               const std::function<std::string()>& desktopLocale);
+
+// The --lang option among a program's arguments (the program's name first), "--lang VALUE" or
+// "--lang=VALUE"; the last one counts, and option stays as it is without one. Returns false,
+// with the offending argument in badArgument, for a value other than auto, zh or en, and for a
+// --lang without its value.
+bool languageOptionIn(std::span<const char* const> arguments,
+                      std::optional<LanguageSetting>& option, std::string& badArgument);
 
 // The folder of the English variant of the default skin, beside the Chinese "skins" folder.
 inline constexpr const char* kEnglishSkinsFolderName = "skins-en";

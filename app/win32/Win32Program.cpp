@@ -19,6 +19,7 @@
 #include "platform/windows/Win32TrayIcon.h"
 #include "platform/windows/WindowsPowerEvents.h"
 #include "profiles/ProfileExchange.h"
+#include "ui/TextCatalogue.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/CWyxMenu.h"
 #include "ui/win32/MacroEditorPage.h"
@@ -86,6 +87,16 @@ HICON loadProgramIcon()
     return LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+// The main window's own texts in a language.
+MainWindowTexts mainWindowTextsIn(UiLanguage language)
+{
+    MainWindowTexts texts;
+    for (std::string* text :
+         {&texts.driverRunning, &texts.promptWaiting, &texts.recordStop, &texts.recordStart})
+        *text = std::string(textIn(language, kMainWindowContext, *text));
+    return texts;
+}
+
 } // namespace
 
 // The main window as the tray rules move it.
@@ -134,13 +145,15 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
 {
     livePrograms().push_back(this);
     m_port = std::make_unique<Win32WindowPort>(programName());
-    m_window = std::make_unique<Win32MainWindow>(m_layout, m_store, m_flags, m_pictures);
-    // Message boxes in the program's own look: its font shows the Chinese prompts.
+    m_window = std::make_unique<Win32MainWindow>(m_layout, m_store, m_flags, m_pictures,
+                                                 mainWindowTextsIn(m_services.language));
+    // Message boxes in the program's own look: its font shows the Chinese prompts. The core's
+    // messages are Chinese; they show in the program's language.
     m_port->presentMessage = [this](const std::wstring&, const std::wstring& text) {
-        win32::showProgramMessage(
-            m_window->ended() ? nullptr : m_window->hwnd(),
-            utf16ToUtf8(
-                std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size())));
+        const std::string message = utf16ToUtf8(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+        win32::showProgramMessage(m_window->ended() ? nullptr : m_window->hwnd(),
+                                  textIn(m_services.language, kCoreTextContext, message));
     };
     m_uploader =
         std::make_unique<SettingsUploader>(m_store, m_link, *m_services.hid, m_flags, *m_port);
@@ -266,12 +279,15 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
             m_sequence->endProgram();
     };
     steps.loadMacros = [this] { loadMacroFile(*m_macros, m_paths.macroPath, *m_port); };
-    steps.loadEventMenu = [this] {
-        m_eventMenu->loadMenu(eventListMenuResource());
+    const auto menuText = [this](std::string_view text) {
+        return std::string(textIn(m_services.language, kCoreTextContext, text));
+    };
+    steps.loadEventMenu = [this, menuText] {
+        m_eventMenu->loadMenu(eventListMenuResource(), menuText);
         m_eventMenu->makeOwnerDrawn();
     };
-    steps.loadTrayMenu = [this] {
-        m_trayMenu->loadMenu(trayMenuResource());
+    steps.loadTrayMenu = [this, menuText] {
+        m_trayMenu->loadMenu(trayMenuResource(), menuText);
         m_trayMenu->makeOwnerDrawn();
     };
     steps.macrosLoaded = [this] { m_macroEditor->initialiseSelectedLine(); };
@@ -313,6 +329,12 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
                 HWND hwnd = m_window->hwnd();
                 return !m_window->ended() && hwnd && (!IsWindowVisible(hwnd) || IsIconic(hwnd));
             });
+        m_changeNotifier->describe = [this](const MouseChange& change) {
+            if (change.kind != MouseChange::Kind::Profile)
+                return MouseChangeNotifier::text(change);
+            return withArgument(textIn(m_services.language, kNotificationContext, "配置%1"),
+                                std::to_string(change.profile));
+        };
         m_port->onMouseChange = [this](const MouseChange& change) {
             m_changeNotifier->onMouseChange(change);
         };
@@ -340,6 +362,9 @@ void Win32Program::windowMade()
     win32::appendAboutEntry(hwnd);
     m_editorPage = std::make_unique<win32::MacroEditorPage>(*m_macroEditor, hwnd, m_layout,
                                                             *m_eventMenu, *m_colours);
+    m_editorPage->eventLineText = [language = m_services.language](std::string_view line) {
+        return eventLineIn(language, line);
+    };
 }
 
 bool Win32Program::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -11,6 +11,7 @@
 #include "platform/Hid.h"
 #include "platform/InputSynth.h"
 #include "platform/KeyboardCapture.h"
+#include "platform/Language.h"
 #include "platform/Shell.h"
 #include "platform/TimeOfDayClock.h"
 #include "platform/TrayIcon.h"
@@ -68,6 +69,9 @@ struct Win32ProgramServices {
     std::function<void()> programEnded;
     // Suspend and resume: the settings are uploaded again (the machine's notifications).
     bool watchPower = true;
+    // The language of the program's own texts: message boxes, menus, the window's status line
+    // and record button, the event list and notifications (the skin folder goes with it).
+    UiLanguage language = UiLanguage::Chinese;
 };
 
 // The Win32 program: everything the main window controls for the life of the process, the

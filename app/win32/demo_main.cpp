@@ -3,14 +3,17 @@
 // configuration report the program sent. Uses the same data files as virevur.exe.
 //   virevur-demo [--screenshots DIR]   --screenshots: save pictures of the window as the screen
 //                                      shows it (main page, a picker, advanced page) and end
+//                [--lang auto|zh|en]   the language, as virevur.exe takes it
 #include "app/win32/DemoControlWindow.h"
 #include "app/win32/DemoScreenshots.h"
 #include "app/win32/Win32Program.h"
+#include "platform/CommandLine.h"
 #include "platform/ProcessPaths.h"
 #include "platform/fake/SimulatedMouse.h"
 #include "platform/windows/NamedMutexInstance.h"
 #include "platform/windows/WindowsClock.h"
 #include "platform/windows/WindowsInputSynth.h"
+#include "platform/windows/WindowsLanguage.h"
 #include "platform/windows/WindowsShell.h"
 
 #include <objbase.h>
@@ -20,7 +23,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace virevur;
@@ -39,6 +45,11 @@ int main(int argc, char** argv)
             screenshots = std::filesystem::path(std::u8string(
                 reinterpret_cast<const char8_t*>(argv[i + 1]),
                 reinterpret_cast<const char8_t*>(argv[i + 1]) + std::strlen(argv[i + 1])));
+    std::optional<LanguageSetting> language;
+    if (std::string bad; !languageOptionIn({argv, static_cast<std::size_t>(argc)}, language, bad)) {
+        std::cerr << "virevur-demo: " << bad << ": the language is one of auto, zh and en\n";
+        return kUsageExitStatus;
+    }
 
     NamedMutexInstance guard;
     if (handOverToRunningInstance(guard))
@@ -50,7 +61,9 @@ int main(int argc, char** argv)
     WindowsShell shell;
     WindowsClock clock;
     DemoControlWindow controls(mouse);
-    const ProgramPaths paths = programPathsForProcess();
+    ProgramPaths paths = programPathsForProcess();
+    const UiLanguage uiLanguage = windowsProgramLanguage(language, paths.configPath);
+    paths.skinsDir = skinsDirForLanguage(paths, uiLanguage);
 
     // Unplugging the mouse ends the program (its window goes) and leaves the control window;
     // replugging starts the program again. Every run's objects stay alive until the process
@@ -62,6 +75,7 @@ int main(int argc, char** argv)
         services.input = &input;
         services.shell = &shell;
         services.clock = &clock;
+        services.language = uiLanguage;
         runs.push_back(std::make_unique<Win32Program>(paths, std::move(services)));
         Win32Program& program = *runs.back();
         program.services().programEnded = [&program, &mouse, &controls] {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace virevur
 {
 namespace
@@ -117,6 +120,83 @@ TEST(LanguageTest, EnglishReadsTheEnglishSkinUnlessTheUserHasOwnSkins)
     // The user's own skins win over both.
     perUser.skinsDir = perUser.appDir / "skins";
     EXPECT_EQ(skinsDirForLanguage(perUser, UiLanguage::English), perUser.appDir / "skins");
+}
+
+TEST(LanguageTest, OptionThenKeyThenDesktopAndEachAskedOnlyWhenNeeded)
+{
+    using S = LanguageSetting;
+    TempDir dir;
+    const auto config = dir / "config.ini";
+    const struct {
+        std::optional<S> option;
+        const char* key; // nullptr: no config.ini at all
+        const char* desktop;
+        UiLanguage expected;
+        bool keyDecides;    // the desktop is not asked
+        bool optionDecides; // nor is the file read (an unreadable one would not matter)
+    } cases[] = {
+        {{}, nullptr, "zh-CN", UiLanguage::Chinese, false, false},
+        {{}, nullptr, "en-US", UiLanguage::English, false, false},
+        {{}, "auto", "zh-TW", UiLanguage::Chinese, false, false},
+        {{}, "klingon", "zh-Hans-CN", UiLanguage::Chinese, false, false},
+        {{}, "en", "zh-CN", UiLanguage::English, true, false},
+        {{}, "zh", "de-DE", UiLanguage::Chinese, true, false},
+        {S::Auto, "zh", "en-GB", UiLanguage::Chinese, true, false},
+        {S::Auto, nullptr, "", UiLanguage::English, false, false},
+        {S::English, "zh", "zh-CN", UiLanguage::English, true, true},
+        {S::Chinese, "en", "en-US", UiLanguage::Chinese, true, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(config);
+        if (c.key)
+            writeBytes(config, std::string("[Desktop]\r\nLanguage=") + c.key + "\r\n");
+        int desktopAsked = 0;
+        const auto desktop = [&] {
+            ++desktopAsked;
+            return std::string(c.desktop);
+        };
+        const auto path = c.optionDecides ? dir / "no-such-folder" / "config.ini" : config;
+        EXPECT_EQ(programLanguageFrom(c.option, path, desktop), c.expected)
+            << (c.key ? c.key : "(no file)") << ' ' << c.desktop;
+        EXPECT_EQ(desktopAsked, c.keyDecides ? 0 : 1) << (c.key ? c.key : "(no file)");
+    }
+}
+
+TEST(LanguageTest, LangOptionAmongTheArguments)
+{
+    using S = LanguageSetting;
+    const struct {
+        std::vector<const char*> arguments; // after the program's name
+        bool accepted;
+        std::optional<S> expected; // or the bad argument's text below
+        const char* bad;
+    } cases[] = {
+        {{}, true, std::nullopt, ""},
+        {{"--hidden"}, true, std::nullopt, ""},
+        {{"--lang", "en"}, true, S::English, ""},
+        {{"--lang=zh"}, true, S::Chinese, ""},
+        {{"--hidden", "--lang=AUTO"}, true, S::Auto, ""},
+        {{"--lang", "zh", "--lang=en"}, true, S::English, ""},
+        {{"--screenshots", "shots", "--lang", "en"}, true, S::English, ""},
+        // Not ours: left for the program's other options.
+        {{"--language=fr", "--langx"}, true, std::nullopt, ""},
+        {{"--lang"}, false, std::nullopt, "--lang"},
+        {{"--lang", "fr"}, false, std::nullopt, "--lang fr"},
+        {{"--lang="}, false, std::nullopt, "--lang="},
+        {{"--lang=english"}, false, std::nullopt, "--lang=english"},
+        {{"--lang=en", "--lang", "xx"}, false, std::nullopt, "--lang xx"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"virevur"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::optional<S> option;
+        std::string bad;
+        EXPECT_EQ(languageOptionIn(argv, option, bad), c.accepted) << argv.size();
+        if (c.accepted)
+            EXPECT_EQ(option, c.expected) << argv.size();
+        else
+            EXPECT_EQ(bad, c.bad);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "macros/OwnerDrawnMenu.h"
 #include "profiles/ProfileExchange.h"
 #include "ui/CEditableListBox.h"
+#include "ui/TextCatalogue.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -78,6 +79,25 @@ TEST_F(TranslationsTest, EveryShownCoreTextHasAnEnglishTranslation)
         EXPECT_FALSE(english.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
             << english.toStdString();
     }
+}
+
+// The window without Qt reads the same catalogue from its build-time table: it must answer as Qt
+// does, for every text the Qt window translates.
+TEST_F(TranslationsTest, TheTableWithoutQtAnswersAsQtsCatalogue)
+{
+    ASSERT_TRUE(installTranslators(*QCoreApplication::instance(), UiLanguage::English));
+    for (const CatalogueEntry& entry : englishCatalogue()) {
+        const std::string context(entry.context);
+        const std::string source(entry.source);
+        EXPECT_EQ(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(),
+                  entry.translation)
+            << context << ' ' << source;
+    }
+    for (const char* key : coreTextKeys())
+        EXPECT_EQ(englishText(kCoreTextContext, key), translatedCoreText(key).toStdString()) << key;
+    const std::string unnamed = "[↓]" + macroKeyName(0);
+    EXPECT_EQ(eventLineIn(UiLanguage::English, unnamed),
+              translatedEventLine(unnamed).toStdString());
 }
 
 TEST_F(TranslationsTest, ChineseShowsTheSourceTextsUnchanged)

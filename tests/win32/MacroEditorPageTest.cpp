@@ -9,6 +9,7 @@
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "tests/TempDir.h"
 #include "tests/win32/Win32TestSupport.h"
+#include "ui/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,41 @@ TEST_F(MacroEditorPageTest, TheMenuOpensOwnerDrawnAndInsertsALeftPressBeforeTheL
     EXPECT_TRUE(sawInsertBefore);
     EXPECT_TRUE(sawModify);
     EXPECT_GT(drawn, 0);
+}
+
+TEST_F(MacroEditorPageTest, InEnglishTheEventListAndItsMenuShowTheCataloguesTexts)
+{
+    page.destroyControls();
+    page.eventLineText = [](std::string_view line) {
+        return eventLineIn(UiLanguage::English, line);
+    };
+    page.createControls();
+    const std::string unnamed = macroKeyName(0);
+    ASSERT_EQ(englishText(kCoreTextContext, unnamed), "Not recordable");
+    addMacro(u"m1", {{0, 1, 120}, {kA, 2, 30}});
+    const std::vector<std::string> lines = eventLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "[↓]Not recordable");
+    EXPECT_EQ(lines[2], "[↑]A");
+
+    win32::CWyxMenu english{colours.font()};
+    english.loadMenu(eventListMenuResource(), [](std::string_view text) {
+        return std::string(textIn(UiLanguage::English, kCoreTextContext, text));
+    });
+    const std::wstring expected[] = {L"Insert before", L"Insert after", L"Change delay",
+                                     L"Delete event"};
+    HMENU popup = english.subMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(GetMenuItemCount(popup), 4);
+    for (int item = 0; item < 4; ++item) {
+        wchar_t text[64] = {};
+        GetMenuStringW(popup, static_cast<UINT>(item), text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(text), expected[item]) << item;
+    }
+    // The buttons' submenu: left, right, middle.
+    wchar_t left[64] = {};
+    GetMenuStringW(GetSubMenu(popup, 0), 0, left, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(left), L"Left button");
 }
 
 TEST_F(MacroEditorPageTest, DeletingOnADelayLineRemovesTheEventBeforeIt)

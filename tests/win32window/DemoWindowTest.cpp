@@ -550,3 +550,121 @@ TEST_F(DemoWindow, TheSystemMenusOwnEntryShowsTheAboutBox)
 }
 
 } // namespace
+
+namespace
+{
+
+// The demo's process started from a copy of the build's folder (skins and skins-en) with those
+// arguments; its exit status once it ended within the limit.
+struct DemoRun {
+    fs::path dir;
+    PROCESS_INFORMATION process{};
+
+    bool start(const std::wstring& arguments)
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        dir = fs::path(temp) / ("virevur-demo-lang-" + std::to_string(GetCurrentProcessId()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"virevur-demo.exe", "config.ini", "Macro.dat"})
+            fs::copy_file(kBuiltAppDir / name, dir / name);
+        for (const char* skins : {"skins", "skins-en"})
+            fs::copy(kBuiltAppDir / skins, dir / skins, fs::copy_options::recursive);
+        std::wstring command = L"\"" + (dir / "virevur-demo.exe").wstring() + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        return CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              dir.wstring().c_str(), &startup, &process) != FALSE;
+    }
+
+    std::optional<DWORD> exitStatus(DWORD limitMs) const
+    {
+        if (WaitForSingleObject(process.hProcess, limitMs) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        return status;
+    }
+
+    ~DemoRun()
+    {
+        if (process.hProcess) {
+            if (!exitStatus(0)) {
+                if (HWND window = findWindowOf(process.dwProcessId, [](HWND hwnd) {
+                        return test::windowText(hwnd) == L"Virevur";
+                    }))
+                    PostMessageW(window, WM_CLOSE, 0, 0);
+                if (!exitStatus(10000))
+                    TerminateProcess(process.hProcess, 1);
+            }
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+TEST(DemoWindowLanguage, LangEnShowsTheEnglishSkin)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    DemoRun demo;
+    ASSERT_TRUE(demo.start(L"--lang en"));
+    HWND window = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            window = findWindowOf(demo.process.dwProcessId,
+                                  [](HWND hwnd) { return test::windowText(hwnd) == L"Virevur"; });
+            return window != nullptr;
+        },
+        std::chrono::seconds(30)))
+        << "the demo's window did not show";
+    // No pointer over the window: nothing of the page is lit.
+    SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    const auto english = decodePicture(demo.dir / "skins-en" / "main_normal.jpg");
+    const auto chinese = decodePicture(demo.dir / "skins" / "main_normal.jpg");
+    const auto mask = decodePicture(demo.dir / "skins" / "main_mask.jpg");
+    ASSERT_TRUE(english && chinese && mask);
+    ASSERT_EQ(english->width, chinese->width);
+    ASSERT_EQ(english->height, chinese->height);
+    RECT rect;
+    GetWindowRect(window, &rect);
+
+    // Where the two pages differ (their labels), the screen shows the English one.
+    HDC screen = GetDC(nullptr);
+    int differing = 0, asEnglish = 0, asChinese = 0;
+    for (int y = 0; y < english->height; y += 2)
+        for (int x = 0; x < english->width; x += 2) {
+            const auto at = static_cast<std::size_t>(y * english->width + x);
+            if (english->pixels[at] == chinese->pixels[at] ||
+                (x < mask->width && y < mask->height &&
+                 isLightMaskPixel(mask->pixels[static_cast<std::size_t>(y * mask->width + x)])))
+                continue;
+            ++differing;
+            const COLORREF shown = GetPixel(screen, rect.left + x, rect.top + y);
+            const auto rgb = [](std::uint32_t p) {
+                return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            };
+            asEnglish += shown == rgb(english->pixels[at]);
+            asChinese += shown == rgb(chinese->pixels[at]);
+        }
+    ReleaseDC(nullptr, screen);
+    ASSERT_GT(differing, 100) << "the English page looks like the Chinese one";
+    // The status line's text covers a few of them.
+    EXPECT_GT(asEnglish, differing * 9 / 10) << asEnglish << " of " << differing;
+    EXPECT_LT(asChinese, differing / 10) << asChinese << " of " << differing;
+}
+
+TEST(DemoWindowLanguage, AnUnknownLanguageIsAUsageErrorAndShowsNoWindow)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.start(L"--lang fr"));
+    const std::optional<DWORD> status = demo.exitStatus(30000);
+    ASSERT_TRUE(status) << "the demo did not end";
+    EXPECT_EQ(*status, 2u);
+}
+
+} // namespace

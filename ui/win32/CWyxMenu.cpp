@@ -43,11 +43,11 @@ CWyxMenu::~CWyxMenu()
         DestroyMenu(m_menu);
 }
 
-void CWyxMenu::loadMenu(const MenuResource& resource)
+void CWyxMenu::loadMenu(const MenuResource& resource, const WyxMenuModel::TextOf& textOf)
 {
     if (m_menu)
         DestroyMenu(m_menu);
-    m_model.load(resource);
+    m_model.load(resource, textOf);
     m_menu = buildMenu(CreateMenu(), m_model.items());
 }
 

@@ -26,8 +26,9 @@ public:
     CWyxMenu(const CWyxMenu&) = delete;
     CWyxMenu& operator=(const CWyxMenu&) = delete;
 
-    // Builds the resource's tree as a Win32 menu (the platform's menu loading).
-    void loadMenu(const MenuResource& resource);
+    // Builds the resource's tree as a Win32 menu (the platform's menu loading), each item's text
+    // as textOf gives it (the program's language); as the resource has it when unset.
+    void loadMenu(const MenuResource& resource, const WyxMenuModel::TextOf& textOf = {});
     // Turns every item into an owner-drawn item (by position, keeping its ID and submenu) whose
     // item data is its entry, in visiting order; items beyond the entry table stay as they were.
     void makeOwnerDrawn();

@@ -41,6 +41,7 @@ void MacroEditorPage::createControls()
                      Win32EditField(m_window, kNameFieldId, m_layout.macroNameEditRect, font),
                      Win32ListBox(m_window, kMacroListId, m_layout.macroListRect, font),
                      CEditableListBox(m_window, kEventListId, m_layout.eventListRect, font)});
+    m_controls->eventList.shownText = eventLineText;
     m_editor.attachControls(&m_controls->view);
 }
 

@@ -5,7 +5,9 @@
 #include "ui/win32/CWyxMenu.h"
 #include "ui/win32/Win32Controls.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <windows.h>
 
@@ -45,6 +47,8 @@ public:
     // controls go.
     void destroyControls();
     bool controlsExist() const { return m_controls != nullptr; }
+    // How the event list shows a line (the program's language); as given when unset.
+    std::function<std::string(std::string_view)> eventLineText;
 
     // A right-button release at a screen point: the event list selects the line under it and,
     // when the point is on the list, the context menu opens there. A chosen command arrives

@@ -236,6 +236,14 @@ CEditableListBox::CEditableListBox(HWND parent, int id, const SkinRect& rect, HF
         SetWindowSubclass(m_window, listProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
+void CEditableListBox::appendLine(std::string_view text)
+{
+    if (shownText)
+        Win32ListBox::appendLine(shownText(text));
+    else
+        Win32ListBox::appendLine(text);
+}
+
 CEditableListBox::~CEditableListBox()
 {
     // Going with the list: no edit result is reported from a list that is being destroyed.

@@ -4,6 +4,7 @@
 #include "macros/MacroEditorControls.h"
 #include "ui/SkinLayout.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,10 @@ public:
     bool editing() const override { return m_editHelper != nullptr; }
     void endEdit(bool keep) override;
     void setEditHandlers(MayBeginEdit mayBeginEdit, EditEnded editEnded) override;
+    // A new line shows as shownText makes it (the program's language); lineText reads back what
+    // shows, which for the delay lines, the only lines edited in place, is what was given.
+    void appendLine(std::string_view text) override;
+    std::function<std::string(std::string_view)> shownText;
 
     int editIndex() const { return m_edit.editIndex(); }
     int pendingChar() const { return m_edit.pendingChar(); }
