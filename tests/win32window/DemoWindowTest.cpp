@@ -251,6 +251,16 @@ protected:
         return icon;
     }
 
+    // A right click on the tray icon, then the tray menu's entries chosen with keys.
+    static void onTrayIcon(HWND icon, std::initializer_list<WORD> keys)
+    {
+        test::clickAt(centreOfWindow(icon), MOUSEEVENTF_RIGHTDOWN);
+        ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
+            << "no tray menu";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tapKeys(keys);
+    }
+
     // A right click on a line of the event list, then the menu's entries chosen with keys.
     static void onEventLine(HWND eventList, int line, std::initializer_list<WORD> keys)
     {
@@ -413,15 +423,27 @@ TEST_F(DemoWindow, TheTrayMenusShowEntryBringsTheWindowBack)
     const HWND icon = hideIntoTray();
     ASSERT_NE(icon, nullptr);
 
-    test::clickAt(centreOfWindow(icon), MOUSEEVENTF_RIGHTDOWN);
-    ASSERT_TRUE(waitFor([] { return openMenuWindow() != nullptr; }, std::chrono::seconds(5)))
-        << "no tray menu";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    tapKeys({VK_DOWN, VK_RETURN}); // the first entry: show
+    onTrayIcon(icon, {VK_DOWN, VK_RETURN}); // the first entry: show
     EXPECT_TRUE(waitFor([] { return IsWindowVisible(s_window) && !IsIconic(s_window); },
                         std::chrono::seconds(5)));
     EXPECT_TRUE(
         waitFor([&] { return !test::trayIconWindows().contains(icon); }, std::chrono::seconds(5)));
+}
+
+TEST_F(DemoWindow, TheTrayMenusExitEntryEndsTheProgramAndTakesItsIcon)
+{
+    const HWND icon = hideIntoTray();
+    ASSERT_NE(icon, nullptr);
+
+    onTrayIcon(icon, {VK_DOWN, VK_DOWN, VK_RETURN}); // the second entry: exit
+    ASSERT_EQ(WaitForSingleObject(s_process.hProcess, 10000), WAIT_OBJECT_0)
+        << "the program still runs";
+    DWORD status = 1;
+    GetExitCodeProcess(s_process.hProcess, &status);
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(
+        waitFor([&] { return !test::trayIconWindows().contains(icon); }, std::chrono::seconds(5)))
+        << "the icon stays after the program ended";
 }
 
 TEST_F(DemoWindow, TheEventMenuInsertsEventsAndAnEditedDelayIsSaved)
