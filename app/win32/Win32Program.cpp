@@ -52,16 +52,6 @@ std::vector<Win32Program*>& livePrograms()
     return programs;
 }
 
-// The application's name: the executable's file name without its extension.
-std::wstring programName()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return L"Virevur";
-    return std::filesystem::path(path).stem().wstring();
-}
-
 // The common dialogs, modal to the main window as it is when one opens (it is made after the
 // pieces that ask for dialogs).
 class MainWindowFileDialogs final : public FileDialogs
@@ -144,7 +134,7 @@ Win32Program::Win32Program(ProgramPaths paths, Win32ProgramServices services)
       m_macros(std::make_unique<MacroTable>())
 {
     livePrograms().push_back(this);
-    m_port = std::make_unique<Win32WindowPort>(programName());
+    m_port = std::make_unique<Win32WindowPort>(win32::programName());
     m_window = std::make_unique<Win32MainWindow>(m_layout, m_store, m_flags, m_pictures,
                                                  mainWindowTextsIn(m_services.language));
     // Message boxes in the program's own look: its font shows the Chinese prompts. The core's
