@@ -1,12 +1,7 @@
 // What a paint of the main window shows of the macros: the names for macro codes, the count, the
 // current macro's repeat mode and the editor's event counts.
 #include "app/MacroPaintState.h"
-#include "macros/MacroEditor.h"
-#include "macros/MacroTable.h"
-#include "platform/fake/RecordingWindowPort.h"
-#include "platform/fake/ScriptedFileDialogs.h"
-#include "tests/TempDir.h"
-#include "tests/macros/FakeEditorControls.h"
+#include "tests/macros/EditorOnPage.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +33,7 @@ void PrintTo(const MacroStateCase& c, std::ostream* out)
 
 // Two macros: "Walk" repeats (mode 1) with two presses and a release, "跑" plays a set count
 // (mode 2) with one press.
-class MacroPaintStateTest : public ::testing::TestWithParam<MacroStateCase>
+class MacroPaintStateTest : public ::testing::TestWithParam<MacroStateCase>, protected EditorOnPage
 {
 protected:
     MacroPaintStateTest()
@@ -48,7 +43,6 @@ protected:
                   {'W', MacroEvent::kRelease, 0},
                   {'X', MacroEvent::kPress, 0}});
         addMacro(u"跑", 2, {{'R', MacroEvent::kPress, 0}});
-        editor.attachControls(&page.controls);
     }
 
     void addMacro(std::u16string_view name, std::uint8_t repeatMode,
@@ -61,13 +55,6 @@ protected:
             record.setEvent(record.eventCount++, event);
         table.setRecord(slot, record);
     }
-
-    TempDir dir;
-    MacroTable table;
-    RecordingWindowPort window;
-    ScriptedFileDialogs dialogs;
-    FakeEditorControls page;
-    MacroEditor editor{table, window, dialogs, {dir.path(), dir / "Macro.dat"}};
 };
 
 TEST_P(MacroPaintStateTest, FillsTheMacroPartOfThePaint)

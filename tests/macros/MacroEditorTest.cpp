@@ -1,11 +1,7 @@
 // The macro editor's logic on plain controls: what the lists and fields show, the page buttons,
 // the context menu's commands and the in-place delay edit.
-#include "macros/MacroEditor.h"
 #include "macros/MacroFile.h"
-#include "platform/fake/RecordingWindowPort.h"
-#include "platform/fake/ScriptedFileDialogs.h"
-#include "tests/TempDir.h"
-#include "tests/macros/FakeEditorControls.h"
+#include "tests/macros/EditorOnPage.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +22,9 @@ constexpr std::uint8_t kLeft = 240, kRight = 241, kMiddle = 242;
 
 using Events = std::vector<MacroEvent>;
 
-class MacroEditorTest : public ::testing::Test
+class MacroEditorTest : public ::testing::Test, public EditorOnPage
 {
 public: // the tables of cases below reach into the fixture
-    MacroEditorTest() { editor.attachControls(&page.controls); }
-
     // A macro with the given events and repeat settings, made current.
     int addMacro(std::u16string name, const Events& events, std::uint8_t mode = 0,
                  std::uint16_t count = 1)
@@ -68,13 +62,6 @@ public: // the tables of cases below reach into the fixture
         editor.eventMenuClosed();
         return opened;
     }
-
-    TempDir dir;
-    MacroTable table;
-    RecordingWindowPort window;
-    ScriptedFileDialogs dialogs;
-    FakeEditorControls page;
-    MacroEditor editor{table, window, dialogs, {dir.path(), dir / "Macro.dat"}};
 };
 
 // Press A with 120 ms after it, release A with 30 ms after it.

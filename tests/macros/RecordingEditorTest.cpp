@@ -1,12 +1,8 @@
 // Recording into the macro editor's page: what the controls show while a recording runs, what
 // stays inert meanwhile, and what the stop leaves behind.
-#include "macros/MacroEditor.h"
 #include "platform/fake/ManualTimeOfDayClock.h"
-#include "platform/fake/RecordingWindowPort.h"
-#include "platform/fake/ScriptedFileDialogs.h"
 #include "platform/fake/ScriptedKeyboardCapture.h"
-#include "tests/TempDir.h"
-#include "tests/macros/FakeEditorControls.h"
+#include "tests/macros/EditorOnPage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +19,11 @@ constexpr int kRecordButton = 4;
 using Lines = std::vector<std::string>;
 
 // Two macros on the page, the second (repeating 9 times, one event) selected and shown.
-class RecordingEditorTest : public ::testing::Test
+class RecordingEditorTest : public ::testing::Test, protected EditorOnPage
 {
 protected:
     RecordingEditorTest()
     {
-        editor.attachControls(&page.controls);
         editor.toggleRecording = [this] { recorder.toggleRecording(); };
         for (const std::u16string name : {u"Walk", u"Run"}) {
             const int slot = table.addMacro(name).index;
@@ -49,12 +44,6 @@ protected:
         ASSERT_TRUE(capture.type(press, virtualKey));
     }
 
-    TempDir dir;
-    MacroTable table;
-    RecordingWindowPort window;
-    ScriptedFileDialogs dialogs;
-    FakeEditorControls page;
-    MacroEditor editor{table, window, dialogs, {dir.path(), dir / "Macro.dat"}};
     ManualTimeOfDayClock clock{43'200'000};
     ScriptedKeyboardCapture capture{clock};
     MacroRecorder recorder{table, editor, capture, clock};
