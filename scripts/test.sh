@@ -96,16 +96,31 @@ section "fuzzers (${fuzz_seconds}s each)"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIREVUR_FUZZERS=ON \
     -DVIREVUR_GUI=OFF -DVIREVUR_BENCHMARKS=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
-for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
+# Each fuzzer runs on one processor: as many run at once as there are processors, each with a
+# log of its own, shown when all have ended (whole when one of them failed).
+fuzz_logs=build-fuzz/logs
+rm -rf "$fuzz_logs"
+mkdir -p "$fuzz_logs"
+fuzz_one() {
+    local fuzzer=$1 name corpus seeds
     name=$(basename "$fuzzer")
     corpus=build-fuzz/corpus/$name
     mkdir -p "$corpus"
     seeds=tests/fuzz/seeds/${name#fuzz_}
     [ -d "$seeds" ] || seeds=
-    echo "-- $name"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
+    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds \
+        >"$fuzz_logs/$name.log" 2>&1
+}
+export -f fuzz_one
+export fuzz_seconds fuzz_logs
+fuzz_status=0
+find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z |
+    xargs -0 -r -P "$jobs" -n 1 bash -c 'fuzz_one "$1"' fuzz_one || fuzz_status=$?
+for log in "$fuzz_logs"/*.log; do
+    echo "-- $(basename "$log" .log)"
+    if [ "$fuzz_status" -eq 0 ]; then tail -n 3 "$log"; else cat "$log"; fi
 done
+[ "$fuzz_status" -eq 0 ] || { echo "a fuzzer failed" >&2; exit 1; }
 
 section "Windows: cross-built with mingw-w64, tests under Wine"
 # The core, the driver and virevurctl as static .exe files (CMakePresets.json, preset "windows"),
