@@ -86,11 +86,8 @@ bool takeLanguageOption(QStringList& arguments, std::optional<LanguageSetting>& 
 UiLanguage programLanguage(std::optional<LanguageSetting> option,
                            const std::filesystem::path& configPath)
 {
-    // The key is read only when no option decides.
-    const LanguageSetting key = option && *option != LanguageSetting::Auto
-                                    ? LanguageSetting::Auto
-                                    : languageSettingIn(configPath);
-    return chooseLanguage(option, key, desktopLocaleName().toStdString());
+    return programLanguageFrom(option, configPath,
+                               [] { return desktopLocaleName().toStdString(); });
 }
 
 QString qtTranslationName(UiLanguage language)
